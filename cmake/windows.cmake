@@ -1,0 +1,66 @@
+# The Windows build: Vistrel.exe, its resources, the per-subsystem test executables and the
+# small Windows programs that the end-to-end tests drive.
+enable_language(RC)
+
+set(VISTREL_SYSTEM_LIBS user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi ole32 oleaut32
+    uuid advapi32 winmm urlmon version psapi)
+# A static runtime, so that the exe needs nothing but the DLLs every Windows has.
+set(VISTREL_STATIC_LINK -static -static-libgcc -static-libstdc++)
+
+find_program(PYTHON3 python3 REQUIRED)
+set(VISTREL_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
+set(VISTREL_ASSETS ${VISTREL_ASSET_DIR}/vistrel.ico ${VISTREL_ASSET_DIR}/vistrel16.ico
+    ${VISTREL_ASSET_DIR}/shutter.wav)
+add_custom_command(OUTPUT ${VISTREL_ASSETS}
+  COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/resources/make_assets.py ${VISTREL_ASSET_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_assets.py
+  COMMENT "Generating icons and the shutter sound")
+add_custom_target(vistrel_assets DEPENDS ${VISTREL_ASSETS})
+
+file(GLOB VISTREL_RC_DEPENDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc
+     ${CMAKE_SOURCE_DIR}/resources/*.h ${CMAKE_SOURCE_DIR}/resources/*.manifest)
+add_library(vistrel_resources OBJECT ${CMAKE_SOURCE_DIR}/resources/vistrel.rc)
+add_dependencies(vistrel_resources vistrel_assets)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/resources/vistrel.rc PROPERTIES
+  OBJECT_DEPENDS "${VISTREL_RC_DEPENDS};${VISTREL_ASSETS}")
+target_include_directories(vistrel_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources ${VISTREL_ASSET_DIR})
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+
+list(REMOVE_ITEM VISTREL_WINDOWS_SOURCES ${CMAKE_SOURCE_DIR}/app/main_win.cpp)
+add_library(vistrel_core STATIC ${VISTREL_PORTABLE_SOURCES} ${VISTREL_WINDOWS_SOURCES})
+target_include_directories(vistrel_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_compile_options(vistrel_core PUBLIC ${VISTREL_COMMON_FLAGS})
+# Windows 7 API level for the headers; everything newer than XP is looked up at run time.
+target_compile_definitions(vistrel_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+  _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
+target_link_libraries(vistrel_core PUBLIC ${VISTREL_SYSTEM_LIBS})
+
+add_executable(Vistrel WIN32 ${CMAKE_SOURCE_DIR}/app/main_win.cpp $<TARGET_OBJECTS:vistrel_resources>)
+target_link_options(Vistrel PRIVATE -municode ${VISTREL_STATIC_LINK})
+target_link_libraries(Vistrel PRIVATE vistrel_core)
+
+# Each test run goes through one wrapper, so that a hung Wine process cannot hang ctest.
+set(VISTREL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+
+foreach(group ${VISTREL_TEST_GROUPS})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${group}/*_test.cpp)
+  if(tests)
+    string(REPLACE "/" "_" name ${group})
+    add_executable(${name}_tests ${tests} $<TARGET_OBJECTS:vistrel_resources>)
+    target_link_libraries(${name}_tests PRIVATE vistrel_core gtest_local)
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_options(${name}_tests PRIVATE ${VISTREL_STATIC_LINK})
+    add_test(NAME wine.${name} COMMAND ${VISTREL_WINE_RUN} 600 $<TARGET_FILE:${name}_tests>)
+  endif()
+endforeach()
+
+# Small Windows programs used by the end-to-end tests (a window fixture, a message sender…).
+file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
+foreach(src ${tool_sources})
+  get_filename_component(tool ${src} NAME_WE)
+  add_executable(${tool} ${src})
+  target_compile_options(${tool} PRIVATE ${VISTREL_COMMON_FLAGS})
+  target_compile_definitions(${tool} PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  target_link_options(${tool} PRIVATE -municode ${VISTREL_STATIC_LINK})
+  target_link_libraries(${tool} PRIVATE ${VISTREL_SYSTEM_LIBS})
+endforeach()
