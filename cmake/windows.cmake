@@ -31,7 +31,7 @@ add_library(vistrel_core STATIC ${VISTREL_PORTABLE_SOURCES} ${VISTREL_WINDOWS_SO
 target_include_directories(vistrel_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(vistrel_core PUBLIC ${VISTREL_COMMON_FLAGS})
 # Windows 7 API level for the headers; everything newer than XP is looked up at run time.
-target_compile_definitions(vistrel_core PUBLIC UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+target_compile_definitions(vistrel_core PUBLIC UNICODE _UNICODE NOMINMAX
   _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
 target_link_libraries(vistrel_core PUBLIC ${VISTREL_SYSTEM_LIBS})
 

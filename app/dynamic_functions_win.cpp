@@ -1,0 +1,54 @@
+#include "app/dynamic_functions_win.h"
+
+#include <string>
+
+namespace dyn {
+IsHungAppWindowFn IsHungAppWindow = nullptr;
+ChangeWindowMessageFilterFn ChangeWindowMessageFilter = nullptr;
+SetProcessDPIAwareFn SetProcessDPIAware = nullptr;
+DwmIsCompositionEnabledFn DwmIsCompositionEnabled = nullptr;
+DwmGetWindowAttributeFn DwmGetWindowAttribute = nullptr;
+
+namespace {
+template <typename Fn>
+Fn Lookup(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+HMODULE g_dwmapi = nullptr;
+bool g_dwmTried = false;
+}  // namespace
+
+HMODULE LoadSystemLibrary(const wchar_t* name) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    std::wstring path(folder, length);
+    path += L'\\';
+    path += name;
+    return LoadLibraryW(path.c_str());
+}
+
+void LoadUser32Functions(bool vistaLevel) {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    IsHungAppWindow = Lookup<IsHungAppWindowFn>(user32, "IsHungAppWindow");
+    if (vistaLevel) {
+        ChangeWindowMessageFilter = Lookup<ChangeWindowMessageFilterFn>(user32, "ChangeWindowMessageFilter");
+        SetProcessDPIAware = Lookup<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
+    }
+}
+
+bool LoadDwmFunctions() {
+    if (!g_dwmTried) {
+        g_dwmTried = true;
+        g_dwmapi = LoadSystemLibrary(L"dwmapi.dll");
+        DwmIsCompositionEnabled = Lookup<DwmIsCompositionEnabledFn>(g_dwmapi, "DwmIsCompositionEnabled");
+        DwmGetWindowAttribute = Lookup<DwmGetWindowAttributeFn>(g_dwmapi, "DwmGetWindowAttribute");
+    }
+    return DwmIsCompositionEnabled != nullptr;
+}
+}  // namespace dyn
+
+void AllowMessageFromLowerIntegrity(UINT message) {
+    constexpr DWORD kMessageFilterAdd = 1;
+    if (dyn::ChangeWindowMessageFilter) dyn::ChangeWindowMessageFilter(message, kMessageFilterAdd);
+}

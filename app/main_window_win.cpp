@@ -1,0 +1,179 @@
+// The main window (dialog 100): start-up action, showing and hiding, status line and the
+// capture button. The full window (preview, effect switches, menus) grows around this.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "app/shell.h"
+#include "app/system_helpers_win.h"
+#include "capture/snapshot_controller.h"
+#include "output/current_file.h"
+#include "resources/resource_ids.h"
+#include "resources/string_ids.h"
+#include "settings/language.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr UINT_PTR kPostInitTimer = 0xBADABAB;
+constexpr UINT_PTR kCaptureTimer = 432;
+constexpr UINT kCaptureCommandFirst = 20521;
+constexpr UINT kCaptureCommandLast = 20525;
+
+int g_pendingCaptureMode = -1;
+
+void SetWindowIcons(HWND window) {
+    const auto load = [](int metricX, int metricY) {
+        return static_cast<HICON>(LoadImageW(g_shell.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
+                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
+    };
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
+}
+
+void OnReloadTexts(HWND window) {
+    SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
+    SetDlgItemTextW(window, IDC_SAVE, GetText(StringId::SaveButton).c_str());
+    SetDlgItemTextW(window, IDC_CLOSE, GetText(StringId::CloseButton).c_str());
+}
+
+void CenterOnPrimaryScreen(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    g_settings.MainPosX = left;
+    g_settings.MainPosY = top;
+}
+
+void ApplyTopmost(HWND window) {
+    const HWND order = (g_settings.Flags & FlagsBit::AlwaysOnTop) ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(window, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void RunStartUpAction() {
+    const uint32_t flags = g_shell.launch.flags;
+    const uint32_t modeNumber = flags & LaunchBit::ModeNumberMask;
+    if (flags & LaunchBit::StartMinimized) {
+        RefreshPreviewNow();
+    } else if (modeNumber != 0) {
+        if (flags & LaunchBit::TaskbarSwitch) {
+            g_shell.launch.flags &= ~LaunchBit::TaskbarSwitch;
+            FocusTopmostApplicationWindow();
+        }
+        // Mode numbers above 5 (several options OR-ed) capture in the last mode.
+        TakeSnapshot(static_cast<int>(modeNumber) - 1, true);
+    } else if (g_settings.Flags & FlagsBit::CaptureAtStart) {
+        TakeSnapshot(-1, true);
+    } else {
+        RefreshPreviewNow();
+    }
+}
+
+INT_PTR OnInitDialog(HWND window) {
+    g_shell.mainWindow = window;
+    SetWindowIcons(window);
+    SetWindowTextW(window, L"Vistrel Screenshot Studio v3.5");
+    OnReloadTexts(window);
+    CenterOnPrimaryScreen(window);
+    RunStartUpAction();
+    ApplyTopmost(window);
+    SetTimer(window, kPostInitTimer, 10, nullptr);
+    return FALSE;
+}
+
+// Hides the program, waits for the screen to settle, then captures.
+void StartCapture(HWND window, int mode) {
+    if (IsSnapshotBusy()) return;
+    g_pendingCaptureMode = mode;
+    ShowMainWindow(false, (g_settings.Flags & FlagsBit::TrayIcon) != 0);
+    UINT delay = g_settings.Delay1 > 0 ? static_cast<UINT>(g_settings.Delay1) : 0;
+    if (IsCompositionEnabled()) delay /= 2;
+    SetTimer(window, kCaptureTimer, delay, nullptr);
+}
+
+void OnTimer(HWND window, UINT_PTR id) {
+    KillTimer(window, id);
+    if (id == kPostInitTimer) {
+        SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+        if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
+    } else if (id == kCaptureTimer) {
+        TakeSnapshot(g_pendingCaptureMode, false);
+    }
+}
+
+void OnCommand(HWND window, UINT id) {
+    if (id == IDC_NEW_SNAPSHOT) {
+        StartCapture(window, -1);
+    } else if (id >= kCaptureCommandFirst && id <= kCaptureCommandLast) {
+        StartCapture(window, static_cast<int>(id - kCaptureCommandFirst));
+    } else if (id == IDC_CLOSE || id == IDCANCEL) {
+        DestroyWindow(window);
+    }
+}
+
+void OnDestroy() {
+    g_shell.mainWindow = nullptr;
+    // Closing the main window ends the program: the owner posts the quit message.
+    if (g_shell.ownerWindow) DestroyWindow(g_shell.ownerWindow);
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG: return OnInitDialog(window);
+        case WM_TIMER: OnTimer(window, wParam); return TRUE;
+        case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return TRUE;
+        case WM_CLOSE: DestroyWindow(window); return TRUE;
+        case WM_DESTROY: OnDestroy(); return TRUE;
+        case kReloadTexts: OnReloadTexts(window); return TRUE;
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+HWND CreateMainWindow(HWND owner) {
+    return CreateDialogParamW(g_shell.module, MAKEINTRESOURCEW(IDD_MAIN), owner, MainDialogProc, 0);
+}
+
+void ShowMainWindow(bool show, bool keepTrayIcon) {
+    (void)keepTrayIcon;  // the notification icon joins with the capture sequence
+    const HWND window = g_shell.mainWindow;
+    if (!window) return;
+    if (!show) {
+        if (IsWindowVisible(window)) {
+            RECT rect;
+            GetWindowRect(window, &rect);
+            g_settings.MainPosX = rect.left;
+            g_settings.MainPosY = rect.top;
+        }
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+}
+
+void UpdateStatusLine(bool saved) {
+    CurrentFile.saved = saved;
+    if (!g_shell.mainWindow) return;
+    std::wstring text;
+    if (!CurrentImage.empty() && !CurrentFile.path.empty()) {
+        const size_t slash = CurrentFile.path.find_last_of(L'\\');
+        text = CurrentFile.path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+        if (!saved && !text.empty()) text += L'*';
+    }
+    BITMAP info = {};
+    if (!CurrentImage.empty() && GetObjectW(CurrentImage.imageBitmap.get(), sizeof(info), &info)) {
+        wchar_t size[64];
+        std::swprintf(size, 64, L"%d x %d", static_cast<int>(info.bmWidth), static_cast<int>(info.bmHeight));
+        text = text.empty() ? std::wstring(size) : text + L" (" + size + L")";
+    }
+    SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, text.c_str());
+}
+
+void RefreshPreviewNow() {
+    if (g_shell.mainWindow) InvalidateRect(GetDlgItem(g_shell.mainWindow, IDC_PREVIEW), nullptr, TRUE);
+}

@@ -1,0 +1,60 @@
+// The application shell's process-wide state and the operations other subsystems call on it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/launch_request.h"
+
+// Private messages of the owner window, sent by a second start of the program.
+constexpr UINT kForwardRequest = 0x8582;
+constexpr UINT kForwardFixedSize = 0x8583;
+constexpr UINT kForwardFixedPos = 0x8584;
+
+// Private messages of the main window.
+constexpr UINT kTrayNotify = 0x463;
+constexpr UINT kReloadTexts = 0x464;
+constexpr UINT kDropDownClicked = 0x479;
+constexpr UINT kMenuInit = 0x521;
+constexpr UINT kUpdateResult = 0x768;
+
+constexpr wchar_t kOwnerWindowClass[] = L"_Kq37__Vistrel_OwnerWnd_";
+constexpr wchar_t kOwnerWindowTitle[] = L"Vistrel";
+constexpr wchar_t kBackdropWindowClass[] = L"_Kq37__Vistrel_Background_";
+constexpr wchar_t kSettingsFileName[] = L"Vistrel.ini";
+
+struct ShellState {
+    HINSTANCE module = nullptr;
+    // Full path of the executable's folder with its trailing backslash; empty when unknown.
+    std::wstring programDirectory;
+    uint32_t osLevel = 0;
+    bool systemSupported = false;
+    LaunchRequest launch;
+    HWND ownerWindow = nullptr;
+    HWND mainWindow = nullptr;
+    // Open modal dialogs and message boxes; hotkeys and accelerators wait while above 0.
+    int modalDepth = 0;
+};
+
+extern ShellState g_shell;
+
+bool IsVistaLevel();
+bool IsWin7Level();
+
+// Owner window (owner_window_win.cpp).
+bool RegisterOwnerWindowClass();
+HWND CreateOwnerWindow();
+void HandleForwardRequest(uint32_t request);
+
+// Single-instance forwarding (instance_forwarding_win.cpp).
+HWND FindRunningInstance();
+void ForwardToRunningInstance(HWND owner, const LaunchRequest& request);
+
+// Main window (main_window_win.cpp).
+HWND CreateMainWindow(HWND owner);
+// Shows the main window from wherever it is, or hides it; keepTrayIcon keeps the
+// notification icon visible.
+void ShowMainWindow(bool show, bool keepTrayIcon);
+void UpdateStatusLine(bool saved);
+void RefreshPreviewNow();

@@ -1,0 +1,15 @@
+// The five ways of taking a snapshot. The same numbers are the start mode in Flags, the
+// capture commands (20521 + mode) and, plus one, the command-line mode numbers.
+#pragma once
+
+#include <cstdint>
+
+enum CaptureMode : int32_t {
+    FullScreen = 0,
+    Application = 1,
+    Window = 2,
+    Object = 3,
+    Region = 4,
+};
+
+constexpr bool IsCaptureMode(int32_t mode) { return mode >= FullScreen && mode <= Region; }

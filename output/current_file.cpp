@@ -1,0 +1,3 @@
+#include "output/current_file.h"
+
+CurrentFileRecord CurrentFile;

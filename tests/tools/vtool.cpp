@@ -1,0 +1,186 @@
+// A command-line helper for the end-to-end tests: it finds, reads and drives windows of
+// other processes under Wine, where the Linux-side test driver cannot reach them.
+//   vtool find CLASS TITLE            print the top-level window's handle (exit 1: none)
+//   vtool wait CLASS TITLE MS         the same, waiting up to MS milliseconds
+//   vtool gone HWND MS                wait until the window no longer exists
+//   vtool post HWND MSG WPARAM LPARAM
+//   vtool send HWND MSG WPARAM LPARAM MS   print the result
+//   vtool text HWND [CONTROL_ID]      print the window's (or control's) text as UTF-8
+//   vtool info HWND                   print "visible iconic left top right bottom"
+//   vtool foreground                  print the foreground window's handle
+//   vtool dialog TITLE MS             wait for a visible message box / dialog with TITLE
+//   vtool dialog-text HWND            print the texts of its static controls
+//   vtool press HWND BUTTON_ID        click a button of a dialog
+//   vtool windows                     list visible top-level windows
+// Handles are printed and read as hexadecimal numbers. "-" as TITLE matches any title.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+HWND ParseWindow(const wchar_t* text) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(wcstoull(text, nullptr, 16))); }
+UINT_PTR ParseNumber(const wchar_t* text) { return static_cast<UINT_PTR>(wcstoll(text, nullptr, 0)); }
+
+void PrintUtf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void PrintWindow(HWND window) { std::printf("%llx\n", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window))); }
+
+std::wstring WindowText(HWND window) {
+    wchar_t buffer[4096] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, &length);
+    return buffer;
+}
+
+HWND FindTopLevel(const wchar_t* className, const wchar_t* title) {
+    return FindWindowW(className, wcscmp(title, L"-") == 0 ? nullptr : title);
+}
+
+struct DialogSearch {
+    const wchar_t* title;
+    HWND found;
+};
+
+BOOL CALLBACK FindDialogProc(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<DialogSearch*>(lParam);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+    if (wcscmp(search->title, L"-") != 0 && WindowText(window) != search->title) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+BOOL CALLBACK PrintStaticProc(HWND child, LPARAM) {
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (_wcsicmp(className, L"Static") == 0) {
+        const std::wstring text = WindowText(child);
+        if (!text.empty()) PrintUtf8(text);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK PrintWindowProc(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    wchar_t className[128] = {};
+    GetClassNameW(window, className, 128);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    std::printf("%llx pid=%lu class=", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), pid);
+    std::fflush(stdout);
+    PrintUtf8(std::wstring(className) + L" title=" + WindowText(window));
+    return TRUE;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: vtool COMMAND ... (see the source)\n");
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return Usage();
+    const std::wstring command = argv[1];
+    if (command == L"find" && argc == 4) {
+        HWND window = FindTopLevel(argv[2], argv[3]);
+        if (!window) return 1;
+        PrintWindow(window);
+        return 0;
+    }
+    if (command == L"wait" && argc == 5) {
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(ParseNumber(argv[4]));
+        do {
+            if (HWND window = FindTopLevel(argv[2], argv[3])) {
+                PrintWindow(window);
+                return 0;
+            }
+            Sleep(50);
+        } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+        return 1;
+    }
+    if (command == L"gone" && argc == 4) {
+        const HWND window = ParseWindow(argv[2]);
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(ParseNumber(argv[3]));
+        while (IsWindow(window)) {
+            if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return 1;
+            Sleep(50);
+        }
+        return 0;
+    }
+    if (command == L"post" && argc == 6) {
+        return PostMessageW(ParseWindow(argv[2]), static_cast<UINT>(ParseNumber(argv[3])), ParseNumber(argv[4]),
+                            static_cast<LPARAM>(ParseNumber(argv[5])))
+                   ? 0
+                   : 1;
+    }
+    if (command == L"send" && argc == 7) {
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(ParseWindow(argv[2]), static_cast<UINT>(ParseNumber(argv[3])), ParseNumber(argv[4]),
+                                 static_cast<LPARAM>(ParseNumber(argv[5])), SMTO_NORMAL,
+                                 static_cast<UINT>(ParseNumber(argv[6])), &result)) {
+            return 1;
+        }
+        std::printf("%llu\n", static_cast<unsigned long long>(result));
+        return 0;
+    }
+    if (command == L"text" && (argc == 3 || argc == 4)) {
+        HWND window = ParseWindow(argv[2]);
+        if (argc == 4) window = GetDlgItem(window, static_cast<int>(ParseNumber(argv[3])));
+        if (!window) return 1;
+        PrintUtf8(WindowText(window));
+        return 0;
+    }
+    if (command == L"info" && argc == 3) {
+        const HWND window = ParseWindow(argv[2]);
+        RECT rect = {};
+        if (!GetWindowRect(window, &rect)) return 1;
+        std::printf("%d %d %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0, rect.left,
+                    rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (command == L"foreground" && argc == 2) {
+        PrintWindow(GetForegroundWindow());
+        return 0;
+    }
+    if (command == L"dialog" && argc == 4) {
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(ParseNumber(argv[3]));
+        do {
+            DialogSearch search{argv[2], nullptr};
+            EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&search));
+            if (search.found) {
+                PrintWindow(search.found);
+                return 0;
+            }
+            Sleep(50);
+        } while (static_cast<LONG>(deadline - GetTickCount()) > 0);
+        return 1;
+    }
+    if (command == L"dialog-text" && argc == 3) {
+        EnumChildWindows(ParseWindow(argv[2]), PrintStaticProc, 0);
+        return 0;
+    }
+    if (command == L"press" && argc == 4) {
+        const int id = static_cast<int>(ParseNumber(argv[3]));
+        HWND button = GetDlgItem(ParseWindow(argv[2]), id);
+        if (!button) return 1;
+        PostMessageW(ParseWindow(argv[2]), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        return 0;
+    }
+    if (command == L"windows" && argc == 2) {
+        EnumWindows(PrintWindowProc, 0);
+        return 0;
+    }
+    return Usage();
+}
