@@ -117,8 +117,12 @@ void OnCommand(HWND window, UINT id) {
 
 void OnDestroy() {
     g_shell.mainWindow = nullptr;
-    // Closing the main window ends the program: the owner posts the quit message.
-    if (g_shell.ownerWindow) DestroyWindow(g_shell.ownerWindow);
+    // Closing the main window ends the program: the owner posts the quit message. The owner
+    // destroys its owned windows first, which brings us back here; the flag stops that loop.
+    if (g_shell.ownerWindow && !g_shell.ending) {
+        g_shell.ending = true;
+        DestroyWindow(g_shell.ownerWindow);
+    }
 }
 
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {

@@ -41,6 +41,7 @@ LRESULT OnCreate(HWND window) {
 }
 
 void OnDestroy() {
+    g_shell.ending = true;
     if (g_shell.mainWindow) {
         const HWND main = g_shell.mainWindow;
         g_shell.mainWindow = nullptr;
@@ -89,6 +90,7 @@ HWND CreateOwnerWindow() {
 void HandleForwardRequest(uint32_t request) {
     if (request & LaunchBit::ExitRequest) {
         SaveSettings();
+        g_shell.ending = true;
         if (g_shell.ownerWindow) DestroyWindow(g_shell.ownerWindow);
         return;
     }

@@ -35,6 +35,8 @@ struct ShellState {
     HWND mainWindow = nullptr;
     // Open modal dialogs and message boxes; hotkeys and accelerators wait while above 0.
     int modalDepth = 0;
+    // Set once the owner and main windows are on their way out.
+    bool ending = false;
 };
 
 extern ShellState g_shell;

@@ -61,7 +61,7 @@ if(e2e_tests AND VISTREL_WIN_BUILD_DIR)
   add_executable(e2e_tests ${e2e_tests})
   target_link_libraries(e2e_tests PRIVATE gtest_local)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_options(e2e_tests PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(e2e_tests PRIVATE ${VISTREL_COMMON_FLAGS})
   target_compile_definitions(e2e_tests PRIVATE
     VISTREL_WIN_BUILD_DIR="${VISTREL_WIN_BUILD_DIR}" VISTREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   add_test(NAME e2e COMMAND e2e_tests)

@@ -12,6 +12,7 @@
 //   vtool dialog-text HWND            print the texts of its static controls
 //   vtool press HWND BUTTON_ID        click a button of a dialog
 //   vtool windows                     list visible top-level windows
+//   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
 // Handles are printed and read as hexadecimal numbers. "-" as TITLE matches any title.
 #include <windows.h>
 
@@ -80,6 +81,21 @@ BOOL CALLBACK PrintWindowProc(HWND window, LPARAM) {
     std::printf("%llx pid=%lu class=", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(window)), pid);
     std::fflush(stdout);
     PrintUtf8(std::wstring(className) + L" title=" + WindowText(window));
+    return TRUE;
+}
+
+struct CountSearch {
+    const wchar_t* className;
+    const wchar_t* title;
+    int count;
+};
+
+BOOL CALLBACK CountProc(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<CountSearch*>(lParam);
+    wchar_t className[128] = {};
+    GetClassNameW(window, className, 128);
+    if (wcscmp(className, search->className) != 0) return TRUE;
+    if (wcscmp(search->title, L"-") == 0 || WindowText(window) == search->title) ++search->count;
     return TRUE;
 }
 
@@ -176,6 +192,12 @@ int wmain(int argc, wchar_t** argv) {
         HWND button = GetDlgItem(ParseWindow(argv[2]), id);
         if (!button) return 1;
         PostMessageW(ParseWindow(argv[2]), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        return 0;
+    }
+    if (command == L"count" && argc == 4) {
+        CountSearch search{argv[2], argv[3], 0};
+        EnumWindows(CountProc, reinterpret_cast<LPARAM>(&search));
+        std::printf("%d\n", search.count);
         return 0;
     }
     if (command == L"windows" && argc == 2) {

@@ -1,0 +1,82 @@
+// Starts Windows programs under Wine from the native test driver and talks to their windows
+// through the vtool helper. The test command provides DISPLAY and WINEPREFIX (a prefix with a
+// persistent wineserver); every program started here gets a time-out.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct ProcessResult {
+    int exitCode = -1;
+    bool timedOut = false;
+    std::string output;  // stdout and stderr together
+};
+
+std::string WinBuildPath(const std::string& name);  // a file of the Windows build folder
+std::string TempRoot();                              // a fresh folder for this test run
+
+// Runs a program under Wine and waits for it (killed after timeoutMs).
+ProcessResult RunWine(const std::vector<std::string>& arguments, int timeoutMs = 60000);
+// Runs vtool.exe with the arguments; the output is trimmed.
+ProcessResult Vtool(const std::vector<std::string>& arguments, int timeoutMs = 30000);
+
+// A Wine process running in the background.
+class WineProcess {
+public:
+    WineProcess() = default;
+    WineProcess(const WineProcess&) = delete;
+    WineProcess& operator=(const WineProcess&) = delete;
+    ~WineProcess();
+
+    bool Start(const std::vector<std::string>& arguments, const std::string& logPath,
+               const std::vector<std::string>& environment = {});
+    // The exit code, or -1 when it did not end within timeoutMs.
+    int Wait(int timeoutMs);
+    bool Running();
+    void Kill();
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int exitCode_ = -1;
+};
+
+// One copy of Vistrel.exe in a program folder of its own (so its Vistrel.ini and lang\ are
+// private), with its own HOME.
+class VistrelInstance {
+public:
+    explicit VistrelInstance(const std::string& name, const std::string& exeName = "Vistrel.exe");
+    ~VistrelInstance();
+
+    const std::string& programDir() const { return programDir_; }
+    std::string exePath() const { return programDir_ + "/" + exeName_; }
+    std::string iniPath() const { return programDir_ + "/Vistrel.ini"; }
+
+    void WriteIni(const std::string& utf8Text);  // written as UTF-16 with a byte-order mark
+    std::string ReadIni() const;                   // decoded to UTF-8 ("" when missing)
+
+    // Starts the instance; with a virtual desktop it runs inside Wine's explorer desktop, which
+    // draws frames and a task bar.
+    bool Start(const std::vector<std::string>& arguments = {}, bool virtualDesktop = false);
+    // Runs a second start of the same exe and waits for it.
+    ProcessResult RunSecond(const std::vector<std::string>& arguments, int timeoutMs = 30000);
+    // The owner window's handle once it exists, or "".
+    std::string WaitForOwner(int timeoutMs = 20000);
+    std::string MainWindow();
+    int WaitForExit(int timeoutMs);
+    // Ends the instance: an exit request, then killing it if that did not help.
+    int Stop();
+    bool Running() { return process_.Running(); }
+
+private:
+    std::string name_;
+    std::string exeName_;
+    std::string programDir_;
+    std::string home_;
+    WineProcess process_;
+};
+
+std::string Utf16LeToUtf8(const std::string& bytes);
+std::string IniValue(const std::string& iniText, const std::string& section, const std::string& key);
