@@ -165,24 +165,7 @@ VistrelInstance::~VistrelInstance() {
     if (process_.Running()) Stop();
 }
 
-void VistrelInstance::WriteIni(const std::string& utf8Text) {
-    std::ofstream out(iniPath(), std::ios::binary);
-    out.put(static_cast<char>(0xFF));
-    out.put(static_cast<char>(0xFE));
-    // The test texts are ASCII or two-byte UTF-8; enough for the fixtures used here.
-    for (size_t i = 0; i < utf8Text.size(); ++i) {
-        unsigned code = static_cast<unsigned char>(utf8Text[i]);
-        if (code >= 0xC0 && i + 1 < utf8Text.size()) {
-            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8Text[++i]) & 0x3F);
-        }
-        if (code == '\n' && (i == 0 || utf8Text[i - 1] != '\r')) {
-            out.put('\r');
-            out.put(0);
-        }
-        out.put(static_cast<char>(code & 0xFF));
-        out.put(static_cast<char>(code >> 8));
-    }
-}
+void VistrelInstance::WriteIni(const std::string& utf8Text) { WriteBytes(iniPath(), Utf8ToUtf16Le(utf8Text, true)); }
 
 std::string VistrelInstance::ReadIni() const { return Utf16LeToUtf8(ReadFile(iniPath())); }
 
@@ -265,3 +248,25 @@ std::string IniValue(const std::string& iniText, const std::string& section, con
     }
     return std::string("<missing>");
 }
+
+std::string Utf8ToUtf16Le(const std::string& utf8Text, bool byteOrderMark) {
+    std::string out;
+    if (byteOrderMark) out += "\xFF\xFE";
+    for (size_t i = 0; i < utf8Text.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(utf8Text[i]);
+        if (code >= 0xC0 && i + 1 < utf8Text.size()) {
+            code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8Text[++i]) & 0x3F);
+        }
+        if (code == '\n' && (i == 0 || utf8Text[i - 1] != '\r')) out += std::string("\r\0", 2);
+        out.push_back(static_cast<char>(code & 0xFF));
+        out.push_back(static_cast<char>(code >> 8));
+    }
+    return out;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+void MakeDirectories(const std::string& path) { MakeDirs(path); }

@@ -79,4 +79,8 @@ private:
 };
 
 std::string Utf16LeToUtf8(const std::string& bytes);
+// UTF-8 text (ASCII and two-byte sequences) written as UTF-16LE, LF turned into CR LF.
+std::string Utf8ToUtf16Le(const std::string& utf8Text, bool byteOrderMark);
+void WriteBytes(const std::string& path, const std::string& bytes);
+void MakeDirectories(const std::string& path);
 std::string IniValue(const std::string& iniText, const std::string& section, const std::string& key);
