@@ -64,3 +64,6 @@ foreach(src ${tool_sources})
   target_link_options(${tool} PRIVATE -municode ${VISTREL_STATIC_LINK})
   target_link_libraries(${tool} PRIVATE ${VISTREL_SYSTEM_LIBS})
 endforeach()
+
+find_program(VISTREL_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump x86_64-w64-mingw32-objdump)
+add_test(NAME imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_imports.sh ${VISTREL_OBJDUMP} $<TARGET_FILE:Vistrel>)
