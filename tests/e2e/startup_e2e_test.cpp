@@ -108,3 +108,18 @@ TEST(Startup, UnsupportedSystemShowsTheErrorAndEndsWithOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, RunsInsideWinesVirtualDesktop) {
+    VistrelInstance vistrel("virtual-desktop");
+    ASSERT_TRUE(vistrel.Start({"/m"}, true));
+    EXPECT_NE("", vistrel.WaitForOwner());
+    const std::string main = vistrel.MainWindow();
+    ASSERT_NE("", main);
+    vistrel.RunSecond({"/exit", "/wait"});
+    EXPECT_EQ(0, vistrel.Tool({"gone", main, "15000"}).exitCode) << "the exit request reached the instance";
+    vistrel.Stop();
+}
+
+}  // namespace

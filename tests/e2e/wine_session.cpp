@@ -171,8 +171,10 @@ std::string VistrelInstance::ReadIni() const { return Utf16LeToUtf8(ReadFile(ini
 
 bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virtualDesktop) {
     std::vector<std::string> all;
+    desktop_.clear();
     if (virtualDesktop) {
-        all = {"explorer", "/desktop=" + name_ + ",1600x1200"};
+        desktop_ = name_;
+        all = {"explorer", "/desktop=" + desktop_ + ",1600x1200"};
     }
     all.push_back(exePath());
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -180,19 +182,30 @@ bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virt
 }
 
 ProcessResult VistrelInstance::RunSecond(const std::vector<std::string>& arguments, int timeoutMs) {
-    std::vector<std::string> all{exePath()};
+    // A second start finds the first only on the same desktop; on a virtual desktop the exit
+    // code is then the desktop launcher's, not Vistrel's.
+    std::vector<std::string> all;
+    if (!desktop_.empty()) all = {"explorer", "/desktop=" + desktop_ + ",1600x1200"};
+    all.push_back(exePath());
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunWine(all, timeoutMs);
 }
 
+ProcessResult VistrelInstance::Tool(const std::vector<std::string>& arguments, int timeoutMs) {
+    std::vector<std::string> all;
+    if (!desktop_.empty()) all = {"--desktop", desktop_};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return Vtool(all, timeoutMs);
+}
+
 std::string VistrelInstance::WaitForOwner(int timeoutMs) {
     const ProcessResult found =
-        Vtool({"wait", "_Kq37__Vistrel_OwnerWnd_", "Vistrel", std::to_string(timeoutMs)}, timeoutMs + 10000);
+        Tool({"wait", "_Kq37__Vistrel_OwnerWnd_", "Vistrel", std::to_string(timeoutMs)}, timeoutMs + 10000);
     return found.exitCode == 0 ? found.output : std::string();
 }
 
 std::string VistrelInstance::MainWindow() {
-    const ProcessResult found = Vtool({"wait", "#32770", "Vistrel Screenshot Studio v3.5", "10000"});
+    const ProcessResult found = Tool({"wait", "#32770", "Vistrel Screenshot Studio v3.5", "10000"});
     return found.exitCode == 0 ? found.output : std::string();
 }
 

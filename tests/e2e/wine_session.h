@@ -65,6 +65,8 @@ public:
     // The owner window's handle once it exists, or "".
     std::string WaitForOwner(int timeoutMs = 20000);
     std::string MainWindow();
+    // vtool on this instance's desktop (the virtual one when it runs there).
+    ProcessResult Tool(const std::vector<std::string>& arguments, int timeoutMs = 30000);
     int WaitForExit(int timeoutMs);
     // Ends the instance: an exit request, then killing it if that did not help.
     int Stop();
@@ -75,6 +77,7 @@ private:
     std::string exeName_;
     std::string programDir_;
     std::string home_;
+    std::string desktop_;  // empty: the default desktop
     WineProcess process_;
 };
 

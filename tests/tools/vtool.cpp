@@ -14,6 +14,8 @@
 //   vtool windows                     list visible top-level windows
 //   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
 // Handles are printed and read as hexadecimal numbers. "-" as TITLE matches any title.
+// "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
+// a program on the default desktop cannot see.
 #include <windows.h>
 
 #include <cstdio>
@@ -107,6 +109,20 @@ int Usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 3 && wcscmp(argv[1], L"--desktop") == 0) {
+        // The desktop appears a moment after its launcher starts.
+        HDESK desktop = nullptr;
+        for (int attempt = 0; attempt < 200 && !desktop; ++attempt) {
+            desktop = OpenDesktopW(argv[2], 0, FALSE, GENERIC_ALL);
+            if (!desktop) Sleep(50);
+        }
+        if (!desktop || !SetThreadDesktop(desktop)) {
+            std::fprintf(stderr, "cannot open desktop\n");
+            return 3;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 2) return Usage();
     const std::wstring command = argv[1];
     if (command == L"find" && argc == 4) {
