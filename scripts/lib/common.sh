@@ -30,7 +30,7 @@ x86_64-w64-mingw32-gcc-posix gcc-mingw-w64-x86-64-posix
 x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 /usr/src/googletest/googletest/src/gtest-all.cc googletest
 /usr/include/benchmark/benchmark.h libbenchmark-dev
-wine64 wine64
+/usr/lib/wine/wine64 wine64
 wine wine
 Xvfb xvfb
 xdotool xdotool
