@@ -38,7 +38,7 @@ std::wstring QueryProgramDirectory() {
     constexpr DWORD kCapacity = 1024;
     wchar_t path[kCapacity];
     const DWORD length = GetModuleFileNameW(nullptr, path, kCapacity);
-    if (length == 0 || length >= kCapacity - 1) return std::wstring();
+    if (length == 0 || length >= kCapacity) return std::wstring();
     std::wstring directory(path, length);
     const size_t slash = directory.find_last_of(L'\\');
     if (slash == std::wstring::npos) return std::wstring();
