@@ -10,10 +10,6 @@ DwmIsCompositionEnabledFn DwmIsCompositionEnabled = nullptr;
 DwmGetWindowAttributeFn DwmGetWindowAttribute = nullptr;
 
 namespace {
-template <typename Fn>
-Fn Lookup(HMODULE module, const char* name) {
-    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
 HMODULE g_dwmapi = nullptr;
 bool g_dwmTried = false;
 }  // namespace
@@ -30,10 +26,10 @@ HMODULE LoadSystemLibrary(const wchar_t* name) {
 
 void LoadUser32Functions(bool vistaLevel) {
     HMODULE user32 = GetModuleHandleW(L"user32.dll");
-    IsHungAppWindow = Lookup<IsHungAppWindowFn>(user32, "IsHungAppWindow");
+    IsHungAppWindow = LookUp<IsHungAppWindowFn>(user32, "IsHungAppWindow");
     if (vistaLevel) {
-        ChangeWindowMessageFilter = Lookup<ChangeWindowMessageFilterFn>(user32, "ChangeWindowMessageFilter");
-        SetProcessDPIAware = Lookup<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
+        ChangeWindowMessageFilter = LookUp<ChangeWindowMessageFilterFn>(user32, "ChangeWindowMessageFilter");
+        SetProcessDPIAware = LookUp<SetProcessDPIAwareFn>(user32, "SetProcessDPIAware");
     }
 }
 
@@ -41,8 +37,8 @@ bool LoadDwmFunctions() {
     if (!g_dwmTried) {
         g_dwmTried = true;
         g_dwmapi = LoadSystemLibrary(L"dwmapi.dll");
-        DwmIsCompositionEnabled = Lookup<DwmIsCompositionEnabledFn>(g_dwmapi, "DwmIsCompositionEnabled");
-        DwmGetWindowAttribute = Lookup<DwmGetWindowAttributeFn>(g_dwmapi, "DwmGetWindowAttribute");
+        DwmIsCompositionEnabled = LookUp<DwmIsCompositionEnabledFn>(g_dwmapi, "DwmIsCompositionEnabled");
+        DwmGetWindowAttribute = LookUp<DwmGetWindowAttributeFn>(g_dwmapi, "DwmGetWindowAttribute");
     }
     return DwmIsCompositionEnabled != nullptr;
 }

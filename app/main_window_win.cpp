@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "app/system_helpers_win.h"
+#include "app/visual_styles_win.h"
 #include "capture/snapshot_controller.h"
 #include "output/current_file.h"
 #include "resources/resource_ids.h"
@@ -75,7 +76,9 @@ void RunStartUpAction() {
 
 INT_PTR OnInitDialog(HWND window) {
     g_shell.mainWindow = window;
+    LoadVisualStyles(window);
     SetWindowIcons(window);
+    EnableTabPageTexture(window);
     SetWindowTextW(window, L"Vistrel Screenshot Studio v3.5");
     OnReloadTexts(window);
     CenterOnPrimaryScreen(window);
@@ -133,6 +136,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CLOSE: DestroyWindow(window); return TRUE;
         case WM_DESTROY: OnDestroy(); return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
+        case WM_THEMECHANGED:
+            EnableTabPageTexture(window);
+            ThemeChanged(window);
+            return TRUE;
         default: return FALSE;
     }
 }

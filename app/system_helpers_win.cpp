@@ -1,5 +1,8 @@
 #include "app/system_helpers_win.h"
 
+#include <objbase.h>
+#include <shlobj.h>
+
 #include "app/dynamic_functions_win.h"
 #include "app/shell.h"
 #include "app/win32_handles.h"
@@ -8,25 +11,29 @@
 
 namespace {
 
-// The centring hook of the one message box being opened on this thread.
-HHOOK g_centeringHook = nullptr;
+// The centring hook of the message box being opened on this thread; it removes itself at
+// the first activation, so a box that stays open leaves no hook behind for later windows.
+thread_local HHOOK t_centeringHook = nullptr;
 
 LRESULT CALLBACK CenteringHookProc(int code, WPARAM wParam, LPARAM lParam) {
-    const HHOOK hook = g_centeringHook;
-    if (code == HCBT_ACTIVATE) {
+    const HHOOK hook = t_centeringHook;
+    const LRESULT result = CallNextHookEx(hook, code, wParam, lParam);
+    if (code == HCBT_ACTIVATE && hook) {
         const HWND box = reinterpret_cast<HWND>(wParam);
         HWND reference = GetParent(box);
         if (!reference) reference = GetWindow(box, GW_OWNER);
-        // Only the first activation matters; the hook removes itself after it.
-        CenterWindow(box, reference);
+        if (reference) CenterWindow(box, reference);
         UnhookWindowsHookEx(hook);
-        g_centeringHook = nullptr;
+        t_centeringHook = nullptr;
     }
-    return CallNextHookEx(hook, code, wParam, lParam);
+    return result;
 }
 
+// False when the window did not answer in time. A stale error code must not make a hung
+// window look like one that merely refused the message, hence the reset.
 bool SendNullMessageWithin(HWND window, UINT milliseconds) {
     DWORD_PTR result = 0;
+    SetLastError(0);
     if (SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, milliseconds, &result)) return true;
     const DWORD error = GetLastError();
     return !(error == 0 || error == ERROR_TIMEOUT);
@@ -54,22 +61,63 @@ HWND RootOwner(HWND window) {
     return current;
 }
 
+// Ordinary application windows: those whose owner chain ends in a window without the
+// tool-window style, those that ask for a task-bar button, and dialog-like (control-parent)
+// windows that some toolkits hang below a hidden tool window.
+bool IsApplicationWindow(HWND window) {
+    if (window == g_shell.mainWindow || !IsWindowVisible(window)) return false;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    const LONG_PTR rootStyle = GetWindowLongPtrW(RootOwner(window), GWL_EXSTYLE);
+    return !(rootStyle & WS_EX_TOOLWINDOW) || (style & WS_EX_APPWINDOW) ||
+           (!(style & WS_EX_TOOLWINDOW) && (style & WS_EX_CONTROLPARENT));
+}
+
+// EnumWindows takes its list at the start, so windows that move or close meanwhile cannot
+// send the walk round in circles as a GetWindow loop can.
+BOOL CALLBACK FindApplicationWindow(HWND window, LPARAM found) {
+    if (!IsApplicationWindow(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+struct FolderBrowse {
+    HWND owner;
+    const std::wstring* initialPath;
+};
+
+int CALLBACK FolderBrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
+    const auto* browse = reinterpret_cast<const FolderBrowse*>(data);
+    if (message == BFFM_INITIALIZED) {
+        if (!browse->initialPath->empty()) {
+            SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(browse->initialPath->c_str()));
+        }
+        CenterWindow(dialog, browse->owner);
+    } else if (message == BFFM_SELCHANGED) {
+        wchar_t path[MAX_PATH] = {};
+        if (!SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path)) path[0] = L'\0';
+        SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(path));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
-    g_centeringHook = SetWindowsHookExW(WH_CBT, CenteringHookProc, nullptr, GetCurrentThreadId());
+    const bool ownsHook = !t_centeringHook;
+    if (ownsHook) t_centeringHook = SetWindowsHookExW(WH_CBT, CenteringHookProc, nullptr, GetCurrentThreadId());
     ++g_shell.modalDepth;
     const int pressed = MessageBoxW(owner, text.c_str(), caption.c_str(), type);
     --g_shell.modalDepth;
-    if (g_centeringHook) {
-        UnhookWindowsHookEx(g_centeringHook);
-        g_centeringHook = nullptr;
+    if (ownsHook && t_centeringHook) {
+        UnhookWindowsHookEx(t_centeringHook);
+        t_centeringHook = nullptr;
     }
     return pressed;
 }
 
 void ShowErrorBox(HWND owner, const std::wstring& text) {
-    ShowMessageBox(owner, text, GetText(StringId::ErrorCaption), MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+    ShowMessageBox(owner, text, GetText(StringId::ErrorCaption),
+                   MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
 }
 
 void ShowErrorBoxById(HWND owner, unsigned stringId) { ShowErrorBox(owner, GetText(stringId)); }
@@ -119,17 +167,49 @@ bool ForceForeground(HWND window, bool restore) {
 }
 
 HWND FocusTopmostApplicationWindow() {
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        if (window == g_shell.mainWindow || !IsWindowVisible(window)) continue;
-        const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-        const LONG_PTR rootStyle = GetWindowLongPtrW(RootOwner(window), GWL_EXSTYLE);
-        const bool ordinary = !(rootStyle & WS_EX_TOOLWINDOW) || (style & WS_EX_APPWINDOW) ||
-                              (!(style & WS_EX_TOOLWINDOW) && (style & WS_EX_CONTROLPARENT));
-        if (!ordinary) continue;
-        ForceForeground(window, false);
-        return window;
+    HWND found = nullptr;
+    EnumWindows(FindApplicationWindow, reinterpret_cast<LPARAM>(&found));
+    if (found) ForceForeground(found, false);
+    return found;
+}
+
+bool BrowseForFolder(HWND owner, const std::wstring& title, std::wstring& path) {
+    // The new dialog style needs a single-threaded apartment on this thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    ScopeExit uninitialize([com] {
+        if (SUCCEEDED(com)) CoUninitialize();
+    });
+    const std::wstring initialPath = path;
+    FolderBrowse browse = {owner, &initialPath};
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW info = {};
+    info.hwndOwner = owner;
+    info.pszDisplayName = displayName;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE;
+    info.lpfn = FolderBrowseCallback;
+    info.lParam = reinterpret_cast<LPARAM>(&browse);
+
+    ++g_shell.modalDepth;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    --g_shell.modalDepth;
+    if (!chosen) return false;
+    wchar_t folder[MAX_PATH] = {};
+    const bool ok = SHGetPathFromIDListW(chosen, folder) != FALSE;
+    // The browser's item lists come from the shell's allocator, which is the COM task allocator.
+    CoTaskMemFree(chosen);
+    if (ok) path = folder;
+    return ok;
+}
+
+UINT_PTR CALLBACK OpenDialogHookProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        // With the explorer style the hook runs in a child of the real dialog window.
+        const HWND frame = GetParent(dialog);
+        SetForegroundWindow(frame);
+        CenterWindow(frame, GetWindow(frame, GW_OWNER));
     }
-    return nullptr;
+    return 0;
 }
 
 bool IsCompositionEnabled() {
