@@ -13,6 +13,17 @@ void InstallLanguage(VistrelInstance& vistrel, const std::string& name, const st
     vistrel.WriteIni("[General]\nLangFile=" + name + "\nVersion=300\nFlags=0x347D1000\n");
 }
 
+// The start-up error box is answered, and the program then runs with the built-in texts.
+void ExpectLoadFailureAndEnglish(VistrelInstance& vistrel) {
+    const ProcessResult box = Vtool({"dialog", "Vistrel", "20000"});
+    ASSERT_EQ(0, box.exitCode) << "no error box";
+    EXPECT_EQ("Failed to load language file.", Vtool({"dialog-text", box.output}).output);
+    EXPECT_EQ(0, Vtool({"press", box.output, "1"}).exitCode);
+    const std::string main = vistrel.MainWindow();
+    ASSERT_NE("", main);
+    EXPECT_EQ("New Snapshot", Vtool({"text", main, kNewSnapshotButton}).output);
+}
+
 TEST(Language, TextsOfTheRunningWindowComeFromTheFile) {
     VistrelInstance vistrel("lang-ok");
     InstallLanguage(vistrel, "Test",
@@ -31,13 +42,7 @@ TEST(Language, ABrokenFileIsReportedAndTheProgramRunsInEnglish) {
     // Saved as UTF-8 without a byte-order mark: not a language file.
     InstallLanguage(vistrel, "Broken", "10001=\"300\"\n20140=\"Kaputt\"\n");
     ASSERT_TRUE(vistrel.Start({"/m"}));
-    const ProcessResult box = Vtool({"dialog", "Vistrel", "20000"});
-    ASSERT_EQ(0, box.exitCode) << "no error box";
-    EXPECT_EQ("Failed to load language file.", Vtool({"dialog-text", box.output}).output);
-    EXPECT_EQ(0, Vtool({"press", box.output, "1"}).exitCode);
-    const std::string main = vistrel.MainWindow();
-    ASSERT_NE("", main);
-    EXPECT_EQ("New Snapshot", Vtool({"text", main, kNewSnapshotButton}).output);
+    ExpectLoadFailureAndEnglish(vistrel);
     EXPECT_EQ(0, vistrel.Stop());
     EXPECT_EQ("", IniValue(vistrel.ReadIni(), "General", "LangFile"));
 }
@@ -65,13 +70,7 @@ TEST(Language, ANameOutsideTheLanguageFolderIsAFailedLoad) {
     WriteBytes(vistrel.programDir() + "/Evil.lng", Utf8ToUtf16Le("10001=\"300\"\n20140=\"Evil\"\n", true));
     vistrel.WriteIni("[General]\nLangFile=..\\Evil\nVersion=300\nFlags=0x347D1000\n");
     ASSERT_TRUE(vistrel.Start({"/m"}));
-    const ProcessResult box = Vtool({"dialog", "Vistrel", "20000"});
-    ASSERT_EQ(0, box.exitCode) << "no error box";
-    EXPECT_EQ("Failed to load language file.", Vtool({"dialog-text", box.output}).output);
-    EXPECT_EQ(0, Vtool({"press", box.output, "1"}).exitCode);
-    const std::string main = vistrel.MainWindow();
-    ASSERT_NE("", main);
-    EXPECT_EQ("New Snapshot", Vtool({"text", main, kNewSnapshotButton}).output);
+    ExpectLoadFailureAndEnglish(vistrel);
     EXPECT_EQ(0, vistrel.Stop());
 }
 
