@@ -7,6 +7,8 @@
 #include "app/shell.h"
 #include "app/system_helpers_win.h"
 #include "app/visual_styles_win.h"
+#include "capture/backdrop_win.h"
+#include "capture/capture_templates_win.h"
 #include "capture/snapshot_controller.h"
 #include "output/current_file.h"
 #include "resources/resource_ids.h"
@@ -82,6 +84,8 @@ INT_PTR OnInitDialog(HWND window) {
     SetWindowTextW(window, L"Vistrel Screenshot Studio v3.5");
     OnReloadTexts(window);
     CenterOnPrimaryScreen(window);
+    if (IsVistaLevel()) StartBackdropThread();
+    SelectCaptureTemplate();
     RunStartUpAction();
     ApplyTopmost(window);
     SetTimer(window, kPostInitTimer, 10, nullptr);
@@ -139,6 +143,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_THEMECHANGED:
             EnableTabPageTexture(window);
             ThemeChanged(window);
+            SelectCaptureTemplate();
             return TRUE;
         default: return FALSE;
     }

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "app/shell.h"
+#include "capture/capture_templates_win.h"
 #include "output/current_file.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
@@ -20,6 +21,8 @@ bool CaptureObject(CaptureResult&) { return false; }  // selection modes are not
 bool CaptureRegion(CaptureResult&) { return false; }
 
 bool RunCapturePath(int mode, CaptureResult& result) {
+    // The main window selects the template when it starts; a capture before that needs one too.
+    EnsureCaptureTemplateSelected();
     if (mode == Object || mode == Region) {
         // The selection dialogs must follow the pointer without lag.
         const DWORD previousClass = GetPriorityClass(GetCurrentProcess());

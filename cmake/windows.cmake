@@ -67,3 +67,19 @@ endforeach()
 
 find_program(VISTREL_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump x86_64-w64-mingw32-objdump)
 add_test(NAME imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_imports.sh ${VISTREL_OBJDUMP} $<TARGET_FILE:Vistrel>)
+
+# Windows timing programs (bench/*_win.cpp): Google Benchmark is native only, so these time
+# themselves and print their figures.
+file(GLOB win_benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
+foreach(src ${win_benches})
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_options(${name} PRIVATE -municode ${VISTREL_STATIC_LINK})
+  target_link_libraries(${name} PRIVATE vistrel_core)
+endforeach()
+
+# Files written by the encoders, read back by an independent decoder (ImageMagick).
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/formats/check_written_files.sh AND TARGET output_tests)
+  add_test(NAME formats.written COMMAND bash ${CMAKE_SOURCE_DIR}/tests/formats/check_written_files.sh $<TARGET_FILE:output_tests>)
+  set_tests_properties(formats.written PROPERTIES TIMEOUT 600)
+endif()

@@ -1,0 +1,32 @@
+// The effect steps of the chain, each in its place: shadow and contour draw on the open
+// canvas before the image; rotation, reflection and watermark work on the finished picture.
+// The sizes every step needs come from EffectGeometry, computed once before the canvas.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "imaging/drawing_surface_win.h"
+#include "imaging/effect_geometry.h"
+#include "imaging/effects.h"
+#include "imaging/snapshot_image_win.h"
+
+// The open canvas as the drawing steps see it.
+struct CanvasStep {
+    Snapshot& canvas;
+    DrawingSurface& surface;
+    HRGN shape;  // the window shape in canvas pixels
+};
+
+// Step 8, when ShadowOn is set: the blurred, tinted shape under the content.
+void ApplyShadowStep(const EffectParams& params, const EffectGeometry& geometry, CanvasStep& step);
+// Step 9, when ContourOn is set: the band of OutColor around the shape.
+void ApplyContourStep(const EffectParams& params, const EffectGeometry& geometry, CanvasStep& step);
+// Step 13, when RotateOn is set: picture becomes the turned canvas. False when the turned
+// picture cannot be made; the chain then yields nothing.
+bool ApplyRotationStep(const EffectParams& params, const EffectGeometry& geometry, std::unique_ptr<Snapshot>& picture);
+// Step 14, when ReflectionOn is set and geometry.refl > 0; a failure keeps the picture.
+void ApplyReflectionStep(const EffectParams& params, const EffectGeometry& geometry, std::unique_ptr<Snapshot>& picture);
+// Step 15, when WatermarkOn is set; a failure keeps the picture.
+void ApplyWatermarkStep(const EffectParams& params, const EffectGeometry& geometry, Snapshot& picture);

@@ -1,0 +1,398 @@
+#include "output/save_win.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <cwchar>
+
+#include "app/shell.h"
+#include "app/system_helpers_win.h"
+#include "app/win32_handles.h"
+#include "capture/snapshot_controller.h"
+#include "output/clipboard_win.h"
+#include "output/command_template.h"
+#include "output/current_file.h"
+#include "output/image_formats.h"
+#include "output/image_formats_win.h"
+#include "resources/save_as_ids.h"
+#include "resources/string_ids.h"
+#include "settings/language.h"
+#include "settings/settings.h"
+
+namespace {
+
+// The file dialogs' name boxes: the combo box of the newer explorer dialog and the edit of
+// the older one; a dialog has one of them.
+constexpr int kFileNameCombo = 0x047C;  // cmb13
+constexpr int kFileNameEdit = 0x0480;   // edt1
+constexpr int kFileTypeCombo = 0x0470;  // cmb1
+// Longest name whose extension the type switch still fixes: room for the longest extension.
+constexpr size_t kTypeSwitchNameLimit = 1019;
+
+bool ProbeExists(const std::wstring& path, void*) { return FileOrFolderExists(path); }
+
+void ShowSaveError() { ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorSaveImageFile); }
+
+int32_t& CurrentFormat() { return g_settings.SaveAsFormat; }
+uint32_t& CurrentOptions() { return g_settings.SaveAsFlags; }
+
+std::wstring SaveDialogFilter() {
+    std::wstring filter;
+    for (int32_t format = ImageFormat::First; format <= ImageFormat::Last; ++format) {
+        const ImageFormatInfo* info = FindImageFormat(format);
+        filter += info->filterName;
+        filter += L'\0';
+        filter += info->filterPattern;
+        filter += L'\0';
+    }
+    filter += L'\0';
+    return filter;
+}
+
+// The folder part of a chosen path, without its separator unless it is a drive's root.
+std::wstring FolderOfPath(const std::wstring& path, size_t nameOffset) {
+    std::wstring folder = path.substr(0, nameOffset < path.size() ? nameOffset : path.size());
+    if (folder.size() > 1 && folder.back() == L'\\' && !(folder.size() == 3 && folder[1] == L':')) folder.pop_back();
+    return folder;
+}
+
+// The extra row: the depth button and the transparency box follow the current format and
+// options, which the dialog edits in place.
+void RefreshExtraRow(HWND hook) {
+    const SaveAsRowState row = SaveAsRowFor(CurrentFormat(), CurrentOptions());
+    const HWND depth = GetDlgItem(hook, IDC_SAVE_AS_DEPTH);
+    SetWindowTextW(depth, GetText(row.eightBit ? IDS_SAVE_AS_8BPP : IDS_SAVE_AS_24BPP).c_str());
+    EnableWindow(depth, row.depthButtonEnabled);
+    const HWND box = GetDlgItem(hook, IDC_SAVE_AS_TRANSPARENCY);
+    EnableWindow(box, row.transparencyEnabled);
+    SendMessageW(box, BM_SETCHECK, row.transparencyChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void StoreTransparency(HWND hook) {
+    const HWND box = GetDlgItem(hook, IDC_SAVE_AS_TRANSPARENCY);
+    if (!box) return;
+    if (SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        CurrentOptions() |= ImageOptionsBit::SaveTransparency;
+    } else {
+        CurrentOptions() &= ~ImageOptionsBit::SaveTransparency;
+    }
+}
+
+void ShowDepthMenu(HWND hook) {
+    unique_hmenu menu(CreatePopupMenu());
+    if (!menu) return;
+    AppendMenuW(menu.get(), MF_STRING, IDM_SAVE_AS_8BPP, GetText(IDS_SAVE_AS_8BPP).c_str());
+    AppendMenuW(menu.get(), MF_STRING, IDM_SAVE_AS_24BPP, GetText(IDS_SAVE_AS_24BPP).c_str());
+    const bool eightBit = SaveAsRowFor(CurrentFormat(), CurrentOptions()).eightBit;
+    CheckMenuRadioItem(menu.get(), IDM_SAVE_AS_8BPP, IDM_SAVE_AS_24BPP, eightBit ? IDM_SAVE_AS_8BPP : IDM_SAVE_AS_24BPP,
+                       MF_BYCOMMAND);
+    RECT button;
+    GetWindowRect(GetDlgItem(hook, IDC_SAVE_AS_DEPTH), &button);
+    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                         button.left, button.bottom, 0, hook, nullptr));
+    if (chosen == IDM_SAVE_AS_8BPP) {
+        CurrentOptions() |= ImageOptionsBit::Reduce8Bit;
+    } else if (chosen == IDM_SAVE_AS_24BPP) {
+        CurrentOptions() &= ~ImageOptionsBit::Reduce8Bit;
+    } else {
+        return;
+    }
+    RefreshExtraRow(hook);
+}
+
+// A new file type: the name in the dialog gets its extension and the row follows the format.
+void OnTypeChange(HWND hook, const OPENFILENAMEW& dialog) {
+    const int32_t format = static_cast<int32_t>(dialog.nFilterIndex);
+    if (!IsImageFormat(format)) return;
+    CurrentFormat() = format;
+    const HWND frame = GetParent(hook);
+    wchar_t name[kSavePathCapacity] = {};
+    SendMessageW(frame, CDM_GETSPEC, kSavePathCapacity, reinterpret_cast<LPARAM>(name));
+    const size_t length = wcsnlen(name, kSavePathCapacity);
+    if (length >= 1 && length <= kTypeSwitchNameLimit && FixExtension(name, kSavePathCapacity, format)) {
+        SendMessageW(frame, CDM_SETCONTROLTEXT, kFileNameCombo, reinterpret_cast<LPARAM>(name));
+        SendMessageW(frame, CDM_SETCONTROLTEXT, kFileNameEdit, reinterpret_cast<LPARAM>(name));
+    }
+    RefreshExtraRow(hook);
+}
+
+// The row starts under the file-type box, so it lines up with the standard controls.
+void AlignExtraRow(HWND hook) {
+    const HWND types = GetDlgItem(GetParent(hook), kFileTypeCombo);
+    if (!types) return;
+    RECT typesRect;
+    GetWindowRect(types, &typesRect);
+    MapWindowPoints(nullptr, hook, reinterpret_cast<POINT*>(&typesRect), 2);
+    RECT depth;
+    GetWindowRect(GetDlgItem(hook, IDC_SAVE_AS_DEPTH), &depth);
+    MapWindowPoints(nullptr, hook, reinterpret_cast<POINT*>(&depth), 2);
+    const int offset = typesRect.left - depth.left;
+    if (offset <= 0) return;
+    for (int id : {IDC_SAVE_AS_DEPTH, IDC_SAVE_AS_TRANSPARENCY}) {
+        const HWND control = GetDlgItem(hook, id);
+        RECT rect;
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, hook, reinterpret_cast<POINT*>(&rect), 2);
+        SetWindowPos(control, nullptr, rect.left + offset, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+UINT_PTR CALLBACK SaveAsHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemTextW(hook, IDC_SAVE_AS_TRANSPARENCY, GetText(IDS_SAVE_AS_TRANSPARENCY).c_str());
+        RefreshExtraRow(hook);
+        return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wParam) != BN_CLICKED) return 0;
+        if (LOWORD(wParam) == IDC_SAVE_AS_DEPTH) {
+            ShowDepthMenu(hook);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDC_SAVE_AS_TRANSPARENCY) {
+            StoreTransparency(hook);
+            RefreshExtraRow(hook);
+            return TRUE;
+        }
+        return 0;
+    case WM_NOTIFY: {
+        const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
+        if (notify->hdr.code == CDN_INITDONE) {
+            const HWND frame = GetParent(hook);
+            AlignExtraRow(hook);
+            SetForegroundWindow(frame);
+            CenterWindow(frame, GetWindow(frame, GW_OWNER));
+        } else if (notify->hdr.code == CDN_TYPECHANGE) {
+            OnTypeChange(hook, *notify->lpOFN);
+        } else if (notify->hdr.code == CDN_FILEOK) {
+            StoreTransparency(hook);
+        }
+        return 0;
+    }
+    case WM_DESTROY:
+        StoreTransparency(hook);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+// SaveCommand's writing part: the current file with its own format, or, when it came from a
+// kind of file that cannot be written, with the current format's extension.
+bool SaveToCurrentFile() {
+    std::wstring path = CurrentFile.path;
+    int32_t format = CurrentFile.format;
+    uint32_t options = CurrentFile.formatFlags;
+    if (!IsImageFormat(format)) {
+        format = CurrentFormat();
+        options = CurrentOptions();
+        FixExtension(path, format);
+    }
+    if (!SaveImage(path, format, options, false)) {
+        ShowSaveError();
+        return false;
+    }
+    AfterSave(path, format, options);
+    return true;
+}
+
+// The dialog started with the automatic format and options; what is chosen there is used for
+// this save only, and the current format and options come back afterwards.
+bool AskWithAutomaticFormat(std::wstring& path, int32_t& format, uint32_t& options) {
+    const int32_t previousFormat = CurrentFormat();
+    const uint32_t previousOptions = CurrentOptions();
+    CurrentFormat() = g_settings.AutoFormat;
+    CurrentOptions() = g_settings.AutoFlags;
+    const bool chosen = SaveAsDialog(path, &g_settings.AutoDir);
+    format = CurrentFormat();
+    options = CurrentOptions();
+    CurrentFormat() = previousFormat;
+    CurrentOptions() = previousOptions;
+    return chosen;
+}
+
+void AutoSaveWithoutFile() {
+    std::wstring path;
+    int32_t format = g_settings.AutoFormat;
+    uint32_t options = g_settings.AutoFlags;
+    bool ask = true;
+    if (g_settings.Flags & FlagsBit::NoSavePrompt) {
+        const std::wstring& folder = g_settings.AutoDir;
+        if (FolderExists(folder)) {
+            const FileNameResult name = ExpandCurrentImageName(g_settings.AutoName, folder, format, kSavePathCapacity);
+            // A name whose file exists (the counter ran out, or there is none) is never
+            // overwritten without asking.
+            if (name.status == FileNameStatus::Ok) {
+                path = JoinFolderAndName(folder, name.name);
+                ask = false;
+            }
+        } else {
+            ShowInvalidFolderBox(folder);
+        }
+    }
+    if (ask && !AskWithAutomaticFormat(path, format, options)) return;
+    if (!SaveImage(path, format, options, false)) {
+        ShowSaveError();
+        return;
+    }
+    AfterSave(path, format, options);
+}
+
+}  // namespace
+
+bool FileOrFolderExists(const std::wstring& path) {
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool FolderExists(const std::wstring& path) {
+    if (path.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TemplateTime CurrentImageTime() {
+    const SYSTEMTIME& time = CurrentImage.captureTime;
+    TemplateTime out;
+    out.year = time.wYear;
+    out.month = time.wMonth;
+    out.day = time.wDay;
+    out.hour = time.wHour;
+    out.minute = time.wMinute;
+    out.second = time.wSecond;
+    return out;
+}
+
+FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const std::wstring& folder, int32_t format,
+                                      size_t capacity) {
+    FileNameRequest request;
+    request.nameTemplate = nameTemplate.empty() ? g_settings.AutoName : nameTemplate;
+    request.folder = folder;
+    request.format = format == -1 ? CurrentFormat() : format;
+    request.time = CurrentImageTime();
+    request.title = CurrentImage.title;
+    request.className = CurrentImage.className;
+    request.capacity = capacity;
+    return ExpandFileNameTemplate(request, ProbeExists, nullptr);
+}
+
+bool SaveAsDialog(std::wstring& path, const std::wstring* folder) {
+    if (!IsImageFormat(CurrentFormat())) CurrentFormat() = ImageFormat::Png;
+    const std::wstring startFolder = folder ? *folder : g_settings.SaveFolder;
+
+    std::wstring initial;
+    if (!CurrentFile.path.empty()) {
+        initial = CurrentFile.path;
+        if (IsImageFormat(CurrentFile.format)) {
+            CurrentFormat() = CurrentFile.format;
+            CurrentOptions() = CurrentFile.formatFlags;
+        } else {
+            FixExtension(initial, CurrentFormat());
+        }
+    } else {
+        initial = ExpandCurrentImageName(g_settings.AutoName, startFolder, CurrentFormat(), kSavePathCapacity).name;
+    }
+    wchar_t buffer[kSavePathCapacity] = {};
+    if (initial.size() < kSavePathCapacity) wmemcpy(buffer, initial.c_str(), initial.size());
+
+    const std::wstring filter = SaveDialogFilter();
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.hwndOwner = g_shell.mainWindow;
+    dialog.hInstance = g_shell.module;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(CurrentFormat());
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = kSavePathCapacity;
+    dialog.lpstrInitialDir = FolderExists(startFolder) ? startFolder.c_str() : nullptr;
+    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE |
+                   OFN_ENABLESIZING;
+    dialog.lpfnHook = SaveAsHookProc;
+    dialog.lpTemplateName = MAKEINTRESOURCEW(IDD_SAVE_AS_EXTRA);
+
+    ++g_shell.modalDepth;
+    ScopeExit leaveModal([] { --g_shell.modalDepth; });
+    if (!GetSaveFileNameW(&dialog)) return false;
+
+    if (IsImageFormat(static_cast<int32_t>(dialog.nFilterIndex))) CurrentFormat() = static_cast<int32_t>(dialog.nFilterIndex);
+    path = buffer;
+    FixExtension(path, CurrentFormat());
+    if (!folder) g_settings.SaveFolder = FolderOfPath(buffer, dialog.nFileOffset);
+    return true;
+}
+
+void AfterSave(const std::wstring& path, int32_t format, uint32_t options) {
+    CurrentFile.path = path;
+    CurrentFile.format = format;
+    CurrentFile.formatFlags = options;
+    UpdateStatusLine(true);  // also marks the current file saved
+    if (g_settings.Flags & FlagsBit::RunAfterSave) RunSaveCommand();
+}
+
+bool SaveCommand() {
+    if (CurrentImage.empty()) return false;
+    if (CurrentFile.path.empty()) return SaveAsCommand(false);
+    if (CurrentFile.saved) return true;
+    return SaveToCurrentFile();
+}
+
+bool SaveAsCommand(bool thumbnail) {
+    if (CurrentImage.empty()) return false;
+    std::wstring path;
+    if (!SaveAsDialog(path, nullptr)) return false;
+    if (!SaveImage(path, CurrentFormat(), CurrentOptions(), thumbnail)) {
+        ShowSaveError();
+        return false;
+    }
+    AfterSave(path, CurrentFormat(), CurrentOptions());
+    return true;
+}
+
+void OnAutoOutputTimer() {
+    if (g_shell.mainWindow) KillTimer(g_shell.mainWindow, kAutoOutputTimer);
+    AutoOutput();
+}
+
+void AutoOutput() {
+    if (CurrentImage.empty()) return;
+    const uint32_t flags = g_settings.Flags;
+    if ((flags & FlagsBit::AutoSave) && (CurrentFile.path.empty() || !CurrentFile.saved)) {
+        if (CurrentFile.path.empty()) {
+            AutoSaveWithoutFile();
+        } else {
+            SaveToCurrentFile();
+        }
+    }
+    // Copying does not depend on how the save went.
+    if (g_settings.Flags & FlagsBit::AutoCopy) CopyPicture(false);
+}
+
+void ArmAutoOutput(AutoOutputEvent event) {
+    const uint32_t delay = AutoOutputDelay(event, g_settings.Flags, !CurrentFile.path.empty(), CurrentFile.saved);
+    if (delay != 0 && g_shell.mainWindow) SetTimer(g_shell.mainWindow, kAutoOutputTimer, delay, nullptr);
+}
+
+void ToggleAutoSave() {
+    const bool wasOn = (g_settings.Flags & FlagsBit::AutoSave) != 0;
+    g_settings.Flags ^= FlagsBit::AutoSave;
+    if (!wasOn) ArmAutoOutput(AutoOutputEvent::AutoSaveSwitchedOn);
+}
+
+void ToggleAutoCopy() {
+    const bool wasOn = (g_settings.Flags & FlagsBit::AutoCopy) != 0;
+    g_settings.Flags ^= FlagsBit::AutoCopy;
+    if (!wasOn) ArmAutoOutput(AutoOutputEvent::AutoCopySwitchedOn);
+}
+
+bool RunSaveCommand() {
+    if (g_settings.RunOnSave.empty()) return true;
+    const std::wstring line = ExpandCommandTemplate(g_settings.RunOnSave, CurrentImageTime(), CurrentFile.path);
+    const CommandSplit split = SplitCommandLine(line, ProbeExists, nullptr);
+    if (split.program.empty()) return true;
+    const HINSTANCE started =
+        ShellExecuteW(g_shell.mainWindow, L"open", split.program.c_str(),
+                      split.parameters.empty() ? nullptr : split.parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    if (reinterpret_cast<INT_PTR>(started) > 32) return true;
+    ShowErrorBox(g_shell.mainWindow,
+                 GetText(IDS_RUN_COMMAND_FAILED) + L"\r\n\r\n" + split.program + L" " + split.parameters);
+    return false;
+}
