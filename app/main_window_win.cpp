@@ -10,7 +10,9 @@
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
 #include "capture/snapshot_controller.h"
+#include "output/clipboard_win.h"
 #include "output/current_file.h"
+#include "output/save_win.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr UINT_PTR kPostInitTimer = 0xBADABAB;
 constexpr UINT_PTR kCaptureTimer = 432;
+constexpr UINT_PTR kAutoOutputTimer = 654;
 constexpr UINT kCaptureCommandFirst = 20521;
 constexpr UINT kCaptureCommandLast = 20525;
 
@@ -109,16 +112,49 @@ void OnTimer(HWND window, UINT_PTR id) {
         if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
     } else if (id == kCaptureTimer) {
         TakeSnapshot(g_pendingCaptureMode, false);
+    } else if (id == kAutoOutputTimer) {
+        OnAutoOutputTimer();
     }
 }
 
+// Commands of the menus and accelerators that already have their handlers.
+enum Command : UINT {
+    CommandSave = 20303,
+    CommandSaveAs = 20304,
+    CommandSaveThumbnailAs = 20305,
+    CommandCopy = 20351,
+    CommandCopyThumbnail = 20352,
+    CommandPaste = 20353,
+    CommandCopyFullPath = 20370,
+    CommandAutoSave = 20401,
+    CommandAutoCopy = 20402,
+    CommandIncludeCursor = 20441,
+};
+
 void OnCommand(HWND window, UINT id) {
-    if (id == IDC_NEW_SNAPSHOT) {
-        StartCapture(window, -1);
-    } else if (id >= kCaptureCommandFirst && id <= kCaptureCommandLast) {
+    if (id >= kCaptureCommandFirst && id <= kCaptureCommandLast) {
         StartCapture(window, static_cast<int>(id - kCaptureCommandFirst));
-    } else if (id == IDC_CLOSE || id == IDCANCEL) {
-        DestroyWindow(window);
+        return;
+    }
+    switch (id) {
+        case IDC_NEW_SNAPSHOT: StartCapture(window, -1); break;
+        case IDC_SAVE:
+        case CommandSaveAs: SaveAsCommand(false); break;
+        case CommandSave: SaveCommand(); break;
+        case CommandSaveThumbnailAs: SaveAsCommand(true); break;
+        case CommandCopy: CopyPicture(false); break;
+        case CommandCopyThumbnail: CopyPicture(true); break;
+        case CommandPaste: PastePicture(); break;
+        case CommandCopyFullPath: CopyPath(); break;
+        case CommandAutoSave: ToggleAutoSave(); break;
+        case CommandAutoCopy: ToggleAutoCopy(); break;
+        case CommandIncludeCursor:
+            g_settings.Flags ^= FlagsBit::IncludeCursor;
+            UpdateStatusLine(false);
+            break;
+        case IDC_CLOSE:
+        case IDCANCEL: DestroyWindow(window); break;
+        default: break;
     }
 }
 

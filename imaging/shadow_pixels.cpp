@@ -42,11 +42,12 @@ void StoreRect(const PixelView& canvas, const PictureRect& r, uint32_t pixel) {
 
 void FillRect(const PixelView& canvas, const PictureRect& r, uint32_t pixel, FillMode mode) {
     const uint32_t alpha = pixel >> 24;
+    // Source-over of nothing; a transparent pixel stays four zero bytes.
+    if (canvas.format == SnapshotFormat::Bgra32 && alpha == 0) return;
     if (canvas.format == SnapshotFormat::Bgr24 || mode == FillMode::Replace || alpha == 255) {
         StoreRect(canvas, r, pixel);
         return;
     }
-    if (alpha == 0) return;
     const int64_t width = int64_t{r.right} - r.left;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint8_t* p = canvas.PictureRow(y) + 4 * int64_t{r.left};

@@ -437,6 +437,11 @@ TEST(DrawShadow, HardShadowIsTheFilledShape) {
             const bool inside = x >= 4 && y >= 4;
             EXPECT_EQ(inside ? 0xFFFF0000u : 0u, canvas.Pixel(x, y)) << "(" << x << ", " << y << ")";
         }
+    // Opacity 0 draws nothing at all: transparent stays four zero bytes.
+    shadow.opacity = 0;
+    Canvas clear(10 + m.extraW, 6 + m.extraH, SnapshotFormat::Bgra32, 0);
+    ASSERT_TRUE(DrawShadow(clear.view, &window, 1, m, shadow, 0xFFFFFF));
+    EXPECT_TRUE(std::all_of(clear.bytes.begin(), clear.bytes.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(FillShapeRects, SourceOverWithStraightAlpha) {

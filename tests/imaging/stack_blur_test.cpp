@@ -140,7 +140,9 @@ void CheckAgainstDefinition(const ModeCase& mode, int32_t width, int32_t height,
                             Random& random) {
     Picture picture(width, height, mode.format);
     Paint(picture, random);
-    const uint32_t shadowPixel = random.Next() | (random.Below(2) ? 0xFF000000u : 0);
+    // A black shadow (the default colour) a third of the time, any colour otherwise.
+    const uint32_t alpha = random.Below(2) ? 0xFF000000u : (random.Next() & 0xFF000000u);
+    const uint32_t shadowPixel = alpha | (random.Below(3) == 0 ? 0 : random.Next() & 0xFFFFFF);
     Picture expected(picture);
     StackBlurDirect(expected, rect, radius, mode.channels, shadowPixel);
     ASSERT_TRUE(StackBlur(picture.view, rect, radius, mode.channels, shadowPixel));
