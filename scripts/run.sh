@@ -1,6 +1,8 @@
 #!/bin/bash
-# Builds Vistrel and starts it under Wine with the arguments given, on the current display;
-# without a display it starts a private Xvfb screen (and stops it again when Vistrel ends).
+# Builds Vistrel and starts it under Wine with the arguments given, on the current display.
+# On a machine without a display it shows the main job done instead: a private Xvfb screen
+# with a sample window, one capture with the default settings and automatic saving into
+# build/shots, and the path of the PNG it wrote.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
@@ -9,15 +11,54 @@ vistrel_install_deps || { vistrel_log "installing the tools failed"; exit 1; }
 mkdir -p "$VISTREL_BUILD"
 vistrel_build_windows Release || exit 1
 
-if [ -z "${DISPLAY:-}" ]; then vistrel_start_xvfb 1600x1200x24 || exit 1; fi
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+    headless=1
+    vistrel_start_xvfb 1600x1200x24 || exit 1
+fi
+export HOME="${VISTREL_RUN_HOME:-$HOME}"
 vistrel_prepare_prefix "${WINEPREFIX:-$VISTREL_BUILD/run-prefix}"
 
 # A program folder of its own, so that Vistrel.ini and lang\ sit beside the exe.
 program_dir="$VISTREL_BUILD/program"
 mkdir -p "$program_dir"
 cp "$VISTREL_BUILD/win/Vistrel.exe" "$program_dir/"
-vistrel_log "starting $program_dir/Vistrel.exe $*"
-wine "$program_dir/Vistrel.exe" "$@" </dev/null
-rc=$?
-timeout 30 wineserver -w || true
-exit $rc
+
+if [ $headless -eq 0 ] || [ $# -gt 0 ]; then
+    vistrel_log "starting $program_dir/Vistrel.exe $*"
+    wine "$program_dir/Vistrel.exe" "$@" </dev/null
+    rc=$?
+    timeout 30 wineserver -w || true
+    exit $rc
+fi
+
+# The demonstration: default settings plus automatic saving without a prompt into shots/.
+shots="$VISTREL_BUILD/shots"
+rm -rf "$shots"; mkdir -p "$shots"
+windows_shots="Z:$(printf '%s' "$shots" | sed 's|/|\\|g')"
+python3 - "$program_dir/Vistrel.ini" "$windows_shots" <<'PY'
+import sys
+text = "[General]\r\nVersion=300\r\nFlags=0x767D1000\r\nAutoDir=%s\r\n" % sys.argv[2]
+open(sys.argv[1], "wb").write(b"\xff\xfe" + text.encode("utf-16-le"))
+PY
+vistrel_start_wineserver
+wine "$VISTREL_BUILD/win/fixture_window.exe" 300 200 400 300 3366CC "Sample window" </dev/null >/dev/null 2>&1 &
+fixture=$!
+sleep 1
+wine "$program_dir/Vistrel.exe" </dev/null >"$VISTREL_BUILD/run.log" 2>&1 &
+vistrel=$!
+for _ in $(seq 1 300); do
+    [ -s "$shots/sshot-1.png" ] && break
+    sleep 0.1
+done
+sleep 0.5
+timeout 30 wine "$program_dir/Vistrel.exe" /exit /wait </dev/null >/dev/null 2>&1
+wait "$vistrel" 2>/dev/null
+kill "$fixture" 2>/dev/null; wait "$fixture" 2>/dev/null
+if [ -s "$shots/sshot-1.png" ]; then
+    vistrel_log "captured the screen and saved it automatically:"
+    echo "$shots/sshot-1.png"
+    exit 0
+fi
+vistrel_log "no picture was written (see $VISTREL_BUILD/run.log)"
+exit 1
