@@ -283,3 +283,14 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 void MakeDirectories(const std::string& path) { MakeDirs(path); }
+
+std::string ShellOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t read;
+        while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, read);
+        pclose(pipe);
+    }
+    return Trim(output);
+}

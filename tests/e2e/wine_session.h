@@ -51,6 +51,8 @@ public:
     ~VistrelInstance();
 
     const std::string& programDir() const { return programDir_; }
+    // The name of the virtual desktop this instance runs in when started with one.
+    const std::string& desktopName() const { return name_; }
     std::string exePath() const { return programDir_ + "/" + exeName_; }
     std::string iniPath() const { return programDir_ + "/Vistrel.ini"; }
 
@@ -86,4 +88,6 @@ std::string Utf16LeToUtf8(const std::string& bytes);
 std::string Utf8ToUtf16Le(const std::string& utf8Text, bool byteOrderMark);
 void WriteBytes(const std::string& path, const std::string& bytes);
 void MakeDirectories(const std::string& path);
+// Runs a Linux command line through the shell and returns what it printed (trimmed).
+std::string ShellOutput(const std::string& command);
 std::string IniValue(const std::string& iniText, const std::string& section, const std::string& key);

@@ -13,7 +13,7 @@
 //   vtool press HWND BUTTON_ID        click a button of a dialog
 //   vtool windows                     list visible top-level windows
 //   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
-// Handles are printed and read as hexadecimal numbers. "-" as TITLE matches any title.
+// Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
 #include <windows.h>
@@ -46,7 +46,7 @@ std::wstring WindowText(HWND window) {
 }
 
 HWND FindTopLevel(const wchar_t* className, const wchar_t* title) {
-    return FindWindowW(className, wcscmp(title, L"-") == 0 ? nullptr : title);
+    return FindWindowW(wcscmp(className, L"-") == 0 ? nullptr : className, wcscmp(title, L"-") == 0 ? nullptr : title);
 }
 
 struct DialogSearch {
