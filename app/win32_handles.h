@@ -47,6 +47,7 @@ inline void Menu(HMENU menu) { DestroyMenu(menu); }
 inline void Hook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 inline void MappedView(const void* view) { UnmapViewOfFile(view); }
 inline void Window(HWND window) { DestroyWindow(window); }
+inline void Global(HGLOBAL memory) { GlobalFree(memory); }
 }  // namespace handle_close
 
 using unique_hbitmap = Unique<HBITMAP, handle_close::GdiObject>;
@@ -64,6 +65,8 @@ using unique_hmenu = Unique<HMENU, handle_close::Menu>;
 using unique_hhook = Unique<HHOOK, handle_close::Hook>;
 using unique_view = Unique<const void*, handle_close::MappedView>;
 using unique_hwnd = Unique<HWND, handle_close::Window>;
+// Movable global memory, until the clipboard takes it over.
+using unique_hglobal = Unique<HGLOBAL, handle_close::Global>;
 
 // CreateFile reports failure as INVALID_HANDLE_VALUE, everything else as null: files are kept
 // in a unique_handle with that value turned into null.

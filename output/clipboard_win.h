@@ -10,12 +10,6 @@
 
 #include "app/win32_handles.h"
 
-namespace clipboard_close {
-inline void Global(HGLOBAL memory) { GlobalFree(memory); }
-}  // namespace clipboard_close
-// Movable global memory until the clipboard takes it.
-using unique_hglobal = Unique<HGLOBAL, clipboard_close::Global>;
-
 // "&Copy" and "Copy &Thumbnail", also the automatic copy: renders the current image opaque,
 // then empties the clipboard and puts the picture there. Nothing is touched when there is no
 // picture. True when the clipboard holds it.
