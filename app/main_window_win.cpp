@@ -10,6 +10,7 @@
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
 #include "capture/snapshot_controller.h"
+#include "imaging/effects.h"
 #include "output/clipboard_win.h"
 #include "output/current_file.h"
 #include "output/save_win.h"
@@ -217,10 +218,13 @@ void UpdateStatusLine(bool saved) {
         text = CurrentFile.path.substr(slash == std::wstring::npos ? 0 : slash + 1);
         if (!saved && !text.empty()) text += L'*';
     }
-    BITMAP info = {};
-    if (!CurrentImage.empty() && GetObjectW(CurrentImage.imageBitmap.get(), sizeof(info), &info)) {
+    // The size a full-size opaque render with the current effects would have.
+    EffectParams params;
+    int width = 0;
+    int height = 0;
+    if (FillCurrentImageParams(false, false, params) && PredictOutputSize(params, width, height)) {
         wchar_t size[64];
-        std::swprintf(size, 64, L"%d x %d", static_cast<int>(info.bmWidth), static_cast<int>(info.bmHeight));
+        std::swprintf(size, 64, L"%d x %d", width, height);
         text = text.empty() ? std::wstring(size) : text + L" (" + size + L")";
     }
     SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, text.c_str());

@@ -1,5 +1,5 @@
 // The capture taken while the program starts lands in the current image; the main window's
-// status line shows its size.
+// status line shows the size of the picture it would give.
 #include <gtest/gtest.h>
 
 #include "wine_session.h"
@@ -7,7 +7,7 @@
 namespace {
 
 constexpr char kStatusLine[] = "1098";
-constexpr char kNoCaptureAtStart[] = "[General]\nVersion=300\nFlags=0x347D1000\n";
+constexpr char kNoCaptureAtStart[] = "[General]\nVersion=300\nFlags=0x347D1000\nEffects=0x00000000\n";
 
 std::string StatusOf(VistrelInstance& vistrel) {
     const std::string main = vistrel.MainWindow();
@@ -24,7 +24,9 @@ struct StartCase {
 
 TEST(StartupCapture, StartOptionsAndCaptureAtStart) {
     const StartCase cases[] = {
-        {"first-run", nullptr, {}, "1600 x 1200"},  // CaptureAtStart is on by default
+        // CaptureAtStart is on by default, and so is the shadow, whose margins the status line
+        // counts in the output size.
+        {"first-run", nullptr, {}, "1628 x 1228"},
         {"fullscreen", kNoCaptureAtStart, {"/fullscreen"}, "1600 x 1200"},
         {"no-capture", kNoCaptureAtStart, {}, ""},
         {"minimized", nullptr, {"/m"}, ""},
