@@ -107,6 +107,32 @@ bool RotatedSize(int32_t width, int32_t height, float cosR, float sinR, int32_t&
     return rotatedWidth >= 1 && rotatedHeight >= 1;
 }
 
+RotationTransform RotationTransformOf(float cosR, float sinR, int32_t width, int32_t height) {
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    RotationTransform transform;
+    transform.m11 = cosR;
+    transform.m12 = -sinR;
+    transform.m21 = sinR;
+    transform.m22 = cosR;
+    // The translation that brings the turned corner of least x and of least y to 0, one case
+    // per quadrant of the angle.
+    if (cosR < 0 && sinR < 0) {
+        transform.dx = -cosR * w - sinR * h;
+        transform.dy = -cosR * h;
+    } else if (cosR < 0) {
+        transform.dx = -cosR * w;
+        transform.dy = sinR * w - cosR * h;
+    } else if (sinR < 0) {
+        transform.dx = -sinR * h;
+        transform.dy = 0.0f;
+    } else {
+        transform.dx = 0.0f;
+        transform.dy = sinR * w;
+    }
+    return transform;
+}
+
 bool ComputeEffectGeometry(const EffectGeometryInput& input, EffectGeometry& geometry) {
     geometry = EffectGeometry();
     if (input.sourceWidth < 1 || input.sourceHeight < 1) return false;

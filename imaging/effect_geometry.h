@@ -66,6 +66,21 @@ void RotationTrig(uint32_t effects, int32_t rotate, float& cosR, float& sinR);
 // out below 1 pixel.
 bool RotatedSize(int32_t width, int32_t height, float cosR, float sinR, int32_t& rotatedWidth, int32_t& rotatedHeight);
 
+// The world transform that turns a width x height canvas by the rotation and moves the
+// bounding box of the turned canvas to (0, 0): x' = m11 x + m21 y + dx and
+// y' = m12 x + m22 y + dy, the drawing library's row-vector convention. With y pointing down
+// a positive angle turns the picture counter-clockwise.
+struct RotationTransform {
+    float m11 = 1.0f;
+    float m12 = 0.0f;
+    float m21 = 0.0f;
+    float m22 = 1.0f;
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+
+RotationTransform RotationTransformOf(float cosR, float sinR, int32_t width, int32_t height);
+
 // Steps 1 to 4 of the chain plus the final size. False where the chain yields nothing for
 // size reasons (no source, content or rotated side below 1 pixel, box too small).
 bool ComputeEffectGeometry(const EffectGeometryInput& input, EffectGeometry& geometry);

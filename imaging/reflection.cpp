@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imaging/alpha_passes.h"
-
 namespace {
 
 constexpr uint32_t kOne = kReflectionWeightOne;
@@ -59,8 +57,7 @@ uint32_t ReflectionBaseWeight(int32_t reflOpacity) {
 uint32_t ReflectionBackgroundWeight(uint32_t k, uint32_t n, uint32_t t0) {
     if (n == 0) return kOne;
     t0 = std::min(t0, kOne);
-    const uint64_t weight =
-        ((static_cast<uint64_t>(k) + 1) * (kOne - t0) + static_cast<uint64_t>(n) * t0) / n;
+    const uint64_t weight = ((static_cast<uint64_t>(k) + 1) * (kOne - t0) + static_cast<uint64_t>(n) * t0) / n;
     return static_cast<uint32_t>(std::min<uint64_t>(weight, kOne));
 }
 
@@ -89,15 +86,18 @@ bool ReflectPixels(const PixelView& source, const PixelView& target, const Refle
     // Memory rows are bottom-up: the source's rows land above the refl + gap new rows, in
     // the same order, and reflection row k (picture row h + gap + k) is memory row
     // refl - 1 - k, made from the source's memory row k.
-    if (source.stride == target.stride) {
+    // A source that already is the target's top rows needs no copy.
+    const bool inPlace = source.bits == target.MemoryRow(refl + gap) && source.stride == target.stride;
+    if (!inPlace && source.stride == target.stride) {
         std::memcpy(target.MemoryRow(refl + gap), source.MemoryRow(0),
                     static_cast<size_t>(source.stride) * static_cast<size_t>(h));
-    } else {
-        for (int32_t row = 0; row < h; ++row) std::memcpy(target.MemoryRow(refl + gap + row), source.MemoryRow(row), rowBytes);
+    } else if (!inPlace) {
+        for (int32_t row = 0; row < h; ++row)
+            std::memcpy(target.MemoryRow(refl + gap + row), source.MemoryRow(row), rowBytes);
     }
 
-    const uint8_t background[3] = {static_cast<uint8_t>(params.BgColor >> 16), static_cast<uint8_t>(params.BgColor >> 8),
-                                   static_cast<uint8_t>(params.BgColor)};
+    const uint8_t background[3] = {static_cast<uint8_t>(params.BgColor >> 16),
+                                   static_cast<uint8_t>(params.BgColor >> 8), static_cast<uint8_t>(params.BgColor)};
     // One Bgr24 background row, fill bytes zero, copied wherever background is needed.
     uint8_t* backgroundRow = nullptr;
     if (target.format == SnapshotFormat::Bgr24 && (gap > 0 || refl > n)) {
@@ -105,19 +105,21 @@ bool ReflectPixels(const PixelView& source, const PixelView& target, const Refle
         // last background row below the reflection does.
         backgroundRow = gap > 0 ? target.MemoryRow(refl) : target.MemoryRow(0);
         std::memset(backgroundRow, 0, static_cast<size_t>(target.stride));
-        for (int32_t x = 0; x < target.width; ++x) std::memcpy(backgroundRow + static_cast<size_t>(x) * 3, background, 3);
+        for (int32_t x = 0; x < target.width; ++x)
+            std::memcpy(backgroundRow + static_cast<size_t>(x) * 3, background, 3);
     }
     for (int32_t row = 0; row < gap; ++row) {
-        uint8_t* target_row = target.MemoryRow(refl + row);
-        if (target_row != backgroundRow) FillBackgroundRow(target_row, target, backgroundRow);
+        uint8_t* targetRow = target.MemoryRow(refl + row);
+        if (targetRow != backgroundRow) FillBackgroundRow(targetRow, target, backgroundRow);
     }
     for (int32_t row = 0; row < refl - n; ++row) {
-        uint8_t* target_row = target.MemoryRow(row);
-        if (target_row != backgroundRow) FillBackgroundRow(target_row, target, backgroundRow);
+        uint8_t* targetRow = target.MemoryRow(row);
+        if (targetRow != backgroundRow) FillBackgroundRow(targetRow, target, backgroundRow);
     }
 
     for (int32_t k = 0; k < n; ++k) {
-        const uint32_t backgroundWeight = ReflectionBackgroundWeight(static_cast<uint32_t>(k), static_cast<uint32_t>(n), t0);
+        const uint32_t backgroundWeight =
+            ReflectionBackgroundWeight(static_cast<uint32_t>(k), static_cast<uint32_t>(n), t0);
         const uint32_t pictureWeight = kOne - backgroundWeight;
         const uint8_t* from = source.MemoryRow(k);
         uint8_t* to = target.MemoryRow(refl - 1 - k);

@@ -11,10 +11,10 @@
 
 // The settings the pass reads, named after their Settings fields.
 struct ReflectionParams {
-    int32_t refl = 0;              // reflection height from the size step; no reflection below 1
-    int32_t ReflOffset = 0;        // gap between picture and reflection; negative means none
-    int32_t ReflOpacity = 40;      // percent; above 100 acts as 100
-    uint32_t BgColor = 0xFFFFFF;   // 0x00BBGGRR: gap and faded rows on Bgr24
+    int32_t refl = 0;             // reflection height from the size step; no reflection below 1
+    int32_t ReflOffset = 0;       // gap between picture and reflection; negative means none
+    int32_t ReflOpacity = 40;     // percent; above 100 acts as 100
+    uint32_t BgColor = 0xFFFFFF;  // 0x00BBGGRR: gap and faded rows on Bgr24
 };
 
 // The unit of the weights: 10000 is the whole.
@@ -34,8 +34,10 @@ uint32_t ReflectionBackgroundWeight(uint32_t k, uint32_t n, uint32_t t0);
 bool ReflectedHeight(int32_t height, const ReflectionParams& params, int32_t& reflectedHeight);
 
 // Writes source and its reflection into target, which has the source's width and format and
-// ReflectedHeight rows (the two views must not overlap). From the top: the source; the gap;
-// min(refl, height) mirrored rows, row k made from source row height - 1 - k; the rest of the
-// refl rows as background. Background is BgColor on Bgr24 and all zero on Bgra32. False,
-// writing nothing, when the views do not match these sizes.
+// ReflectedHeight rows. From the top: the source; the gap; min(refl, height) mirrored rows,
+// row k made from source row height - 1 - k; the rest of the refl rows as background.
+// Background is BgColor on Bgr24 and all zero on Bgra32. The views either do not overlap, or
+// source is exactly the top rows of target (same stride): the picture is then already in
+// place and only the rows below it are written. False, writing nothing, when the views do not
+// match these sizes.
 bool ReflectPixels(const PixelView& source, const PixelView& target, const ReflectionParams& params);

@@ -152,6 +152,7 @@ ProcessResult Vtool(const std::vector<std::string>& arguments, int timeoutMs) {
 VistrelInstance::VistrelInstance(const std::string& name, const std::string& exeName)
     : name_(name), exeName_(exeName) {
     const std::string root = TempRoot() + "/" + name;
+    desktopName_ = name + "-" + std::to_string(getpid()) + "-" + std::to_string(g_counter);
     programDir_ = root + "/program";
     home_ = root + "/home";
     MakeDirs(programDir_);
@@ -173,7 +174,7 @@ bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virt
     std::vector<std::string> all;
     desktop_.clear();
     if (virtualDesktop) {
-        desktop_ = name_;
+        desktop_ = desktopName_;
         all = {"explorer", "/desktop=" + desktop_ + ",1600x1200"};
     }
     all.push_back(exePath());

@@ -51,8 +51,10 @@ public:
     ~VistrelInstance();
 
     const std::string& programDir() const { return programDir_; }
-    // The name of the virtual desktop this instance runs in when started with one.
-    const std::string& desktopName() const { return name_; }
+    // The name of the virtual desktop this instance runs in when started with one. Unique per
+    // instance: Wine keeps a desktop after its window is gone, and a program that later opens
+    // a window on that stale desktop dies with an X error.
+    const std::string& desktopName() const { return desktopName_; }
     std::string exePath() const { return programDir_ + "/" + exeName_; }
     std::string iniPath() const { return programDir_ + "/Vistrel.ini"; }
 
@@ -79,6 +81,7 @@ private:
     std::string exeName_;
     std::string programDir_;
     std::string home_;
+    std::string desktopName_;
     std::string desktop_;  // empty: the default desktop
     WineProcess process_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "settings/settings.h"
 
 namespace {
@@ -14,6 +16,7 @@ TEST(RotatedSize, BoundingBoxOfTheTurnedCanvas) {
     } cases[] = {
         {0, 200, 100, 200, 100},   {8, 200, 100, 211, 126},  {-30, 200, 100, 223, 186},
         {330, 200, 100, 223, 186}, {90, 200, 100, 100, 200}, {180, 200, 100, 200, 100},
+        {270, 200, 100, 100, 200}, {-90, 200, 100, 100, 200}, {45, 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
         float cosR = 0;
@@ -25,6 +28,53 @@ TEST(RotatedSize, BoundingBoxOfTheTurnedCanvas) {
         EXPECT_EQ(c.expectedWidth, width) << "Rotate " << c.rotate;
         EXPECT_EQ(c.expectedHeight, height) << "Rotate " << c.rotate;
     }
+}
+
+// For an angle in each quadrant (and the right angles, where one of cos and sin is a tiny
+// single-precision value of either sign), the turned corners of a 200 x 100 canvas have
+// their least x and least y at 0 and fill the rotated size.
+TEST(RotationTransform, TurnedCanvasStartsAtTheOrigin) {
+    const int32_t angles[] = {0, 8, 30, 90, 120, 180, 210, 270, 300, 330, -30, -100, 725};
+    for (int32_t angle : angles) {
+        float cosR = 0;
+        float sinR = 0;
+        RotationTrig(EffectsBit::RotateOn, angle, cosR, sinR);
+        const RotationTransform t = RotationTransformOf(cosR, sinR, 200, 100);
+        EXPECT_EQ(cosR, t.m11) << angle;
+        EXPECT_EQ(-sinR, t.m12) << angle;
+        EXPECT_EQ(sinR, t.m21) << angle;
+        EXPECT_EQ(cosR, t.m22) << angle;
+        const float corners[4][2] = {{0, 0}, {200, 0}, {0, 100}, {200, 100}};
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (const auto& c : corners) {
+            const float x = t.m11 * c[0] + t.m21 * c[1] + t.dx;
+            const float y = t.m12 * c[0] + t.m22 * c[1] + t.dy;
+            minX = std::min(minX, x);
+            minY = std::min(minY, y);
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
+        }
+        EXPECT_NEAR(0.0f, minX, 1e-3f) << angle;
+        EXPECT_NEAR(0.0f, minY, 1e-3f) << angle;
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_TRUE(RotatedSize(200, 100, cosR, sinR, width, height)) << angle;
+        EXPECT_NEAR(static_cast<float>(width), maxX, 1.0f) << angle;
+        EXPECT_NEAR(static_cast<float>(height), maxY, 1.0f) << angle;
+    }
+}
+
+// A positive angle turns counter-clockwise with y down: at 90 degrees the top-right corner
+// goes to the top-left, the top-left corner to the bottom-left.
+TEST(RotationTransform, PositiveAnglesTurnCounterClockwise) {
+    float cosR = 0;
+    float sinR = 0;
+    RotationTrig(EffectsBit::RotateOn, 90, cosR, sinR);
+    const RotationTransform t = RotationTransformOf(cosR, sinR, 200, 100);
+    EXPECT_NEAR(0.0f, t.m11 * 200 + t.dx, 1e-3f);
+    EXPECT_NEAR(0.0f, t.m12 * 200 + t.dy, 1e-3f);
+    EXPECT_NEAR(0.0f, t.dx, 1e-3f);
+    EXPECT_NEAR(200.0f, t.dy, 1e-3f);
 }
 
 TEST(RotationTrig, WithoutRotateOnTheAngleIsIgnored) {

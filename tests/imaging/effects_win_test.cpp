@@ -249,26 +249,57 @@ TEST_F(EffectChain, CursorChangesColoursButNeverAlpha) {
     EXPECT_EQ(Hex(0x00FF0000u), Hex(PixelAt(*drawn, 30 + cursorWidth - 1, 18 + cursorHeight - 1)));
 }
 
-// Every combination whose steps exist: the prediction is the size of the rendered picture.
+// Every combination of the effects that change the size, with and without a box: the
+// prediction is the size of the rendered picture. The watermark never changes it.
 TEST_F(EffectChain, PredictOutputSizeEqualsTheRenderedSize) {
     unique_hbitmap source = test_support::MakeSourceBitmap(101, 51, Pattern);
     unique_hrgn shape(CreateEllipticRgn(0, 0, 101, 51));
+    constexpr uint32_t kRotate = EffectsBit::RotateOn;
+    constexpr uint32_t kReflect = EffectsBit::ReflectionOn;
+    constexpr uint32_t kRelative = EffectsBit::ReflectionRelative;
+    constexpr uint32_t kAll = EffectsBit::ShadowOn | EffectsBit::ContourOn | EffectsBit::ResizeOn | kRotate |
+                              kReflect | EffectsBit::WatermarkOn;
     const struct {
         uint32_t effects;
         int32_t boxWidth, boxHeight;
+        int32_t rotate;
+        int32_t reflOffset;
     } cases[] = {
-        {0, -1, -1},
-        {EffectsBit::ShadowOn, -1, -1},
-        {EffectsBit::ShadowOn | EffectsBit::ShadowAllSides, -1, -1},
-        {EffectsBit::ShadowOn | EffectsBit::ShadowTurned180, -1, -1},
-        {EffectsBit::ContourOn, -1, -1},
-        {EffectsBit::ShadowOn | EffectsBit::ContourOn, -1, -1},
-        {EffectsBit::ResizeOn, -1, -1},
-        {EffectsBit::ResizeOn | EffectsBit::ShadowOn | EffectsBit::ContourOn, -1, -1},
-        {EffectsBit::ResizeOn | EffectsBit::ResizeFit, 60, 40},
-        {EffectsBit::ResizeOn | EffectsBit::ResizeFit | EffectsBit::ShadowOn, 60, 40},
-        {EffectsBit::ResizeFit, 300, 300},
-        {EffectsBit::ResizeFit | EffectsBit::ContourOn | EffectsBit::Greyscale, 30, 25},
+        {0, -1, -1, 0, 0},
+        {EffectsBit::ShadowOn, -1, -1, 0, 0},
+        {EffectsBit::ShadowOn | EffectsBit::ShadowAllSides, -1, -1, 0, 0},
+        {EffectsBit::ShadowOn | EffectsBit::ShadowTurned180, -1, -1, 0, 0},
+        {EffectsBit::ContourOn, -1, -1, 0, 0},
+        {EffectsBit::ShadowOn | EffectsBit::ContourOn, -1, -1, 0, 0},
+        {EffectsBit::ResizeOn, -1, -1, 0, 0},
+        {EffectsBit::ResizeOn | EffectsBit::ShadowOn | EffectsBit::ContourOn, -1, -1, 0, 0},
+        {EffectsBit::ResizeOn | EffectsBit::ResizeFit, 60, 40, 0, 0},
+        {EffectsBit::ResizeOn | EffectsBit::ResizeFit | EffectsBit::ShadowOn, 60, 40, 0, 0},
+        {EffectsBit::ResizeFit, 300, 300, 0, 0},
+        {EffectsBit::ResizeFit | EffectsBit::ContourOn | EffectsBit::Greyscale, 30, 25, 0, 0},
+        {kRotate, -1, -1, 8, 0},
+        {kRotate, -1, -1, 90, 0},
+        {kRotate, -1, -1, -30, 0},
+        {kRotate, -1, -1, 200, 0},
+        {kRotate, -1, -1, 271, 0},
+        {kRotate | EffectsBit::ShadowOn | EffectsBit::ContourOn, -1, -1, 8, 0},
+        {kRotate | EffectsBit::ResizeOn | EffectsBit::ShadowOn, -1, -1, 135, 0},
+        {kRotate | EffectsBit::ResizeOn | EffectsBit::ResizeFit, 90, 70, 8, 0},
+        {kRotate | EffectsBit::ResizeFit | EffectsBit::ShadowOn, 120, 120, 45, 0},
+        {kReflect, -1, -1, 0, 0},
+        {kReflect | kRelative, -1, -1, 0, 4},
+        {kReflect | kRelative, -1, -1, 0, -6},
+        {kReflect | EffectsBit::ShadowOn, -1, -1, 0, 3},
+        {kReflect | EffectsBit::ResizeOn | EffectsBit::ResizeFit, 80, 60, 0, 2},
+        {kReflect | kRelative | EffectsBit::ResizeFit | EffectsBit::ContourOn, 100, 100, 0, 0},
+        {kReflect | kRotate, -1, -1, 8, 0},
+        {kReflect | kRelative | kRotate | EffectsBit::ShadowOn, -1, -1, -20, 5},
+        {kReflect | kRotate | EffectsBit::ResizeOn | EffectsBit::ResizeFit, 150, 150, 30, 3},
+        {EffectsBit::WatermarkOn, -1, -1, 0, 0},
+        {kAll, -1, -1, 8, 4},
+        {kAll | kRelative, -1, -1, 8, 0},
+        {kAll | EffectsBit::ResizeFit, 140, 120, 8, 4},
+        {kAll | EffectsBit::ResizeFit | kRelative | EffectsBit::ShadowAllSides, 200, 90, 330, 2},
     };
     for (const auto& c : cases) {
         for (bool opaque : {true, false}) {
@@ -282,14 +313,30 @@ TEST_F(EffectChain, PredictOutputSizeEqualsTheRenderedSize) {
             params.ShOpacity = 60;
             params.Outline = 3;
             params.Scale = 50;
+            params.Rotate = c.rotate;
+            params.ReflPixels = 30;
+            params.ReflPercent = 30;
+            params.ReflOffset = c.reflOffset;
+            params.ReflOpacity = 40;
+            params.StFlags = StFlagsBit::TextStamp | StFlagsBit::RowBottom | StFlagsBit::ColumnRight;
+            params.StText = L"Vistrel";
+            params.StTextFont = L"Arial";
+            params.StTextStyle = 0x0001000C;
+            params.StPosition2 = 12u << 16 | 12u;
             int width = 0;
             int height = 0;
             const bool predicted = PredictOutputSize(params, width, height);
             std::unique_ptr<Snapshot> picture = RenderEffects(params);
-            ASSERT_EQ(predicted, picture != nullptr) << "Effects " << Hex(c.effects);
+            ASSERT_EQ(predicted, picture != nullptr) << "Effects " << Hex(c.effects) << " Rotate " << c.rotate;
             if (!picture) continue;
-            EXPECT_EQ(width, picture->width) << "Effects " << Hex(c.effects) << " opaque " << opaque;
-            EXPECT_EQ(height, picture->height) << "Effects " << Hex(c.effects) << " opaque " << opaque;
+            EXPECT_EQ(width, picture->width) << "Effects " << Hex(c.effects) << " Rotate " << c.rotate << " opaque "
+                                             << opaque;
+            EXPECT_EQ(height, picture->height) << "Effects " << Hex(c.effects) << " Rotate " << c.rotate
+                                               << " opaque " << opaque;
+            if (c.boxWidth >= 1) {
+                EXPECT_LE(picture->width, c.boxWidth) << "Effects " << Hex(c.effects) << " Rotate " << c.rotate;
+                EXPECT_LE(picture->height, c.boxHeight) << "Effects " << Hex(c.effects) << " Rotate " << c.rotate;
+            }
         }
     }
 }
