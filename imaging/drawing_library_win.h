@@ -22,6 +22,9 @@ inline void Attributes(Gdiplus::GpImageAttributes* attributes) {
 inline void Matrix(Gdiplus::GpMatrix* matrix) { Gdiplus::DllExports::GdipDeleteMatrix(matrix); }
 inline void Region(Gdiplus::GpRegion* region) { Gdiplus::DllExports::GdipDeleteRegion(region); }
 inline void Brush(Gdiplus::GpSolidFill* brush) { Gdiplus::DllExports::GdipDeleteBrush(brush); }
+inline void FontFamily(Gdiplus::GpFontFamily* family) { Gdiplus::DllExports::GdipDeleteFontFamily(family); }
+inline void Font(Gdiplus::GpFont* font) { Gdiplus::DllExports::GdipDeleteFont(font); }
+inline void StringFormat(Gdiplus::GpStringFormat* format) { Gdiplus::DllExports::GdipDeleteStringFormat(format); }
 }  // namespace gdiplus_close
 
 using unique_gpimage = Unique<Gdiplus::GpImage*, gdiplus_close::Image>;
@@ -31,6 +34,9 @@ using unique_gpattributes = Unique<Gdiplus::GpImageAttributes*, gdiplus_close::A
 using unique_gpmatrix = Unique<Gdiplus::GpMatrix*, gdiplus_close::Matrix>;
 using unique_gpregion = Unique<Gdiplus::GpRegion*, gdiplus_close::Region>;
 using unique_gpbrush = Unique<Gdiplus::GpSolidFill*, gdiplus_close::Brush>;
+using unique_gpfontfamily = Unique<Gdiplus::GpFontFamily*, gdiplus_close::FontFamily>;
+using unique_gpfont = Unique<Gdiplus::GpFont*, gdiplus_close::Font>;
+using unique_gpstringformat = Unique<Gdiplus::GpStringFormat*, gdiplus_close::StringFormat>;
 
 // The pixels of a device-dependent or device-independent bitmap, alpha ignored.
 unique_gpbitmap ImportBitmapHandle(HBITMAP bitmap);

@@ -4,10 +4,6 @@
 
 using namespace Gdiplus::DllExports;
 
-namespace {
-
-// A library picture over the section's own bytes: bottom-up rows become a negative stride
-// from the top row.
 unique_gpbitmap PictureOverSection(const Snapshot& target) {
     if (target.empty()) return unique_gpbitmap();
     const int32_t stride = target.Stride();
@@ -20,8 +16,6 @@ unique_gpbitmap PictureOverSection(const Snapshot& target) {
     }
     return unique_gpbitmap(picture);
 }
-
-}  // namespace
 
 DrawingSurface::DrawingSurface(Snapshot& target)
     : target_(target),

@@ -12,6 +12,11 @@
 #include "imaging/drawing_library_win.h"
 #include "imaging/snapshot_image_win.h"
 
+// A library picture over the Snapshot's own bytes (bottom-up rows as a negative stride from
+// the top row), straight alpha and all: the library sees the same pixels an imported or ARGB
+// copy would give, without copying the picture first. Valid while the Snapshot lives.
+unique_gpbitmap PictureOverSection(const Snapshot& target);
+
 class DrawingSurface {
 public:
     explicit DrawingSurface(Snapshot& target);

@@ -6,25 +6,6 @@
 
 using namespace Gdiplus::DllExports;
 
-namespace {
-
-// The canvas's own bytes as a library picture (bottom-up rows as a negative stride from the
-// top row), straight alpha and all. It gives the library the same pixels as an imported or
-// ARGB copy would, without copying a picture of the canvas's size first.
-unique_gpbitmap PictureOverCanvas(const Snapshot& canvas) {
-    const int32_t stride = canvas.Stride();
-    uint8_t* topRow = canvas.pixels + static_cast<ptrdiff_t>(canvas.height - 1) * stride;
-    const Gdiplus::PixelFormat format =
-        canvas.format == SnapshotFormat::Bgr24 ? PixelFormat24bppRGB : PixelFormat32bppARGB;
-    Gdiplus::GpBitmap* picture = nullptr;
-    if (GdipCreateBitmapFromScan0(canvas.width, canvas.height, -stride, format, topRow, &picture) != Gdiplus::Ok) {
-        return unique_gpbitmap();
-    }
-    return unique_gpbitmap(picture);
-}
-
-}  // namespace
-
 std::unique_ptr<Snapshot> RotateSnapshot(std::unique_ptr<Snapshot> canvas, float cosR, float sinR, uint32_t bgColor,
                                          bool resized, int32_t interpolation, int32_t rowsBelow) {
     if (!canvas || canvas->empty()) return nullptr;
@@ -36,7 +17,7 @@ std::unique_ptr<Snapshot> RotateSnapshot(std::unique_ptr<Snapshot> canvas, float
     if (!RotatedSize(width, height, cosR, sinR, turnedWidth, turnedHeight)) return nullptr;
 
     // The canvas must outlive the picture over its bytes; both go when the turn is drawn.
-    unique_gpbitmap source = PictureOverCanvas(*canvas);
+    unique_gpbitmap source = PictureOverSection(*canvas);
     if (!source) return nullptr;
 
     auto turned = std::make_unique<Snapshot>();

@@ -9,16 +9,6 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-namespace watermark_close {
-inline void FontFamily(Gdiplus::GpFontFamily* family) { GdipDeleteFontFamily(family); }
-inline void Font(Gdiplus::GpFont* font) { GdipDeleteFont(font); }
-inline void StringFormat(Gdiplus::GpStringFormat* format) { GdipDeleteStringFormat(format); }
-}  // namespace watermark_close
-
-using unique_gpfontfamily = Unique<Gdiplus::GpFontFamily*, watermark_close::FontFamily>;
-using unique_gpfont = Unique<Gdiplus::GpFont*, watermark_close::Font>;
-using unique_gpstringformat = Unique<Gdiplus::GpStringFormat*, watermark_close::StringFormat>;
-
 // A copy of the generic typographic format (the library owns the original). Measuring counts
 // trailing spaces so that "text " is as wide as it is drawn.
 unique_gpstringformat TypographicFormat(bool countTrailingSpaces) {
