@@ -24,11 +24,13 @@ cmake -S "$VISTREL_ROOT" -B "$VISTREL_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=
 cmake --build "$VISTREL_BUILD/native" -j "$jobs" || exit 1
 
 vistrel_start_xvfb 1600x1200x24 || exit 1
+# The prefix's shell folders (My Pictures, Desktop ...) link into HOME: a home of the test run's
+# own keeps the tests' files out of the real one.
+export HOME="$VISTREL_BUILD/test-home"; mkdir -p "$HOME"
 vistrel_prepare_prefix "$VISTREL_BUILD/wineprefix"
 vistrel_start_wineserver
 export VISTREL_TEST_TMP="$VISTREL_BUILD/test-tmp"
 rm -rf "$VISTREL_TEST_TMP"; mkdir -p "$VISTREL_TEST_TMP"
-export HOME="$VISTREL_TEST_TMP/home"; mkdir -p "$HOME"
 
 status=0
 vistrel_log "running the native tests and fuzz targets"
