@@ -16,7 +16,6 @@ if [ -z "${DISPLAY:-}" ]; then
     headless=1
     vistrel_start_xvfb 1600x1200x24 || exit 1
 fi
-export HOME="${VISTREL_RUN_HOME:-$HOME}"
 vistrel_prepare_prefix "${WINEPREFIX:-$VISTREL_BUILD/run-prefix}"
 
 # A program folder of its own, so that Vistrel.ini and lang\ sit beside the exe.
