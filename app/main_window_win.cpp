@@ -29,15 +29,6 @@ constexpr UINT kCaptureCommandLast = 20525;
 
 int g_pendingCaptureMode = -1;
 
-void SetWindowIcons(HWND window) {
-    const auto load = [](int metricX, int metricY) {
-        return static_cast<HICON>(LoadImageW(g_shell.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
-                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
-    };
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
-}
-
 void OnReloadTexts(HWND window) {
     SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
     SetDlgItemTextW(window, IDC_SAVE, GetText(StringId::SaveButton).c_str());

@@ -19,15 +19,6 @@ namespace {
 
 constexpr UINT kCaptureCommandBase = 20520;
 
-void SetWindowIcons(HWND window) {
-    const auto load = [](int metricX, int metricY) {
-        return static_cast<HICON>(LoadImageW(g_shell.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
-                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
-    };
-    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
-    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
-}
-
 LRESULT OnCreate(HWND window) {
     g_shell.ownerWindow = window;
     SetWindowIcons(window);
@@ -72,6 +63,15 @@ LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 }  // namespace
+
+void SetWindowIcons(HWND window) {
+    const auto load = [](int metricX, int metricY) {
+        return static_cast<HICON>(LoadImageW(g_shell.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
+                                             GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
+    };
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(load(SM_CXSMICON, SM_CYSMICON)));
+}
 
 bool RegisterOwnerWindowClass() {
     WNDCLASSEXW windowClass = {};

@@ -45,6 +45,8 @@ bool IsVistaLevel();
 bool IsWin7Level();
 
 // Owner window (owner_window_win.cpp).
+// The large and small window icons from icon resource 200 at the system's sizes.
+void SetWindowIcons(HWND window);
 bool RegisterOwnerWindowClass();
 HWND CreateOwnerWindow();
 void HandleForwardRequest(uint32_t request);
