@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/screenshot_picture.h"
+#include "bench/timing_support_win.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/effect_geometry.h"
 #include "imaging/effects.h"
@@ -26,61 +26,22 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
-constexpr int32_t kWidth = 3840;
-constexpr int32_t kHeight = 2160;
-
-double Now() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-// The capture as the capture engine leaves it: a device-dependent bitmap.
-unique_hbitmap MakeCapture() {
-    ScreenshotPicture picture = MakeScreenshotPicture(kWidth, kHeight);
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBits(screen.get(), bitmap.get(), 0, kHeight, picture.view.bits, &info, DIB_RGB_COLORS);
-    return bitmap;
-}
+using timing::kHeight;
+using timing::kWidth;
+using timing::MakeCapture;
+using timing::Now;
 
 // The program's defaults with every effect on; transparent unless opaque.
 EffectParams EveryEffect(HBITMAP capture, int32_t scale, bool opaque) {
-    const Settings defaults;
     EffectParams params;
+    EffectValuesFromSettings(Settings(), params);
     params.source = capture;
     params.opaque = opaque;
-    params.BgColor = defaults.BgColor;
     params.Effects = EffectsBit::ShadowOn | EffectsBit::ContourOn | EffectsBit::ResizeOn | EffectsBit::RotateOn |
                      EffectsBit::ReflectionOn | EffectsBit::ReflectionRelative | EffectsBit::WatermarkOn;
-    params.ShColor = defaults.ShColor;
-    params.ShDistance = defaults.ShDistance;
-    params.ShSize = defaults.ShSize;
-    params.ShAngle = defaults.ShAngle;
-    params.ShOpacity = defaults.ShOpacity;
-    params.OutColor = defaults.OutColor;
-    params.Outline = defaults.Outline;
-    params.Rotate = defaults.Rotate;
     params.Scale = scale;
-    params.ReflPixels = defaults.ReflPixels;
-    params.ReflPercent = defaults.ReflPercent;
-    params.ReflOffset = defaults.ReflOffset;
-    params.ReflOpacity = defaults.ReflOpacity;
-    params.StFlags = defaults.StFlags | StFlagsBit::TextStamp;
-    params.StOpacity = defaults.StOpacity;
-    params.StPosition2 = defaults.StPosition2;
+    params.StFlags |= StFlagsBit::TextStamp;
     params.StText = L"www.example.com";
-    params.StTextFont = defaults.StTextFont;
-    params.StTextStyle = defaults.StTextStyle;
-    params.StTextColor = defaults.StTextColor;
     return params;
 }
 

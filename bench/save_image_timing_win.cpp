@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/screenshot_picture.h"
+#include "bench/timing_support_win.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/gdiplus_session_win.h"
@@ -22,31 +22,10 @@
 
 namespace {
 
-constexpr int32_t kWidth = 3840;
-constexpr int32_t kHeight = 2160;
-
-double Now() {
-    LARGE_INTEGER frequency, counter;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-// The capture as the capture engine leaves it: a device-dependent bitmap.
-unique_hbitmap MakeCapture() {
-    ScreenshotPicture picture = MakeScreenshotPicture(kWidth, kHeight);
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateCompatibleBitmap(screen.get(), kWidth, kHeight));
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = kHeight;  // the picture's rows are bottom-up too
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetDIBits(screen.get(), bitmap.get(), 0, kHeight, picture.view.bits, &info, DIB_RGB_COLORS);
-    return bitmap;
-}
+using timing::kHeight;
+using timing::kWidth;
+using timing::MakeCapture;
+using timing::Now;
 
 bool BareSave(HBITMAP bitmap, const std::wstring& path, const CLSID& encoder) {
     unique_gpbitmap picture = ImportBitmapHandle(bitmap);

@@ -56,6 +56,10 @@ struct EffectParams {
 // or the canvas cannot be allocated.
 std::unique_ptr<Snapshot> RenderEffects(const EffectParams& params);
 
+// Copies every effect value of the settings record (colours, sizes, the Effects word, the
+// watermark) into params; source, shape, cursor, box and opacity stay as they are.
+void EffectValuesFromSettings(const Settings& settings, EffectParams& params);
+
 // Fills params from CurrentImage and the settings, as a render of the current image with
 // these options does. False when there is no current image. With thumbnail the box is the
 // preview pane's client size less 18 pixels each way, and proportions are kept.

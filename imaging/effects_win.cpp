@@ -254,12 +254,7 @@ std::unique_ptr<Snapshot> RenderEffects(const EffectParams& params) {
     return picture;
 }
 
-bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& params) {
-    if (CurrentImage.empty()) return false;
-    const Settings& settings = g_settings;
-    params = EffectParams();
-    params.source = CurrentImage.imageBitmap.get();
-    params.shape = CurrentImage.shape.get();
+void EffectValuesFromSettings(const Settings& settings, EffectParams& params) {
     params.BgColor = settings.BgColor;
     params.Effects = settings.Effects;
     params.ShColor = settings.ShColor;
@@ -284,6 +279,15 @@ bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& para
     params.StTextFont = settings.StTextFont;
     params.StTextStyle = settings.StTextStyle;
     params.StTextColor = settings.StTextColor;
+}
+
+bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& params) {
+    if (CurrentImage.empty()) return false;
+    const Settings& settings = g_settings;
+    params = EffectParams();
+    params.source = CurrentImage.imageBitmap.get();
+    params.shape = CurrentImage.shape.get();
+    EffectValuesFromSettings(settings, params);
     if (settings.Flags & FlagsBit::IncludeCursor) {
         params.cursor = CurrentImage.cursor.get();
         params.cursorX = CurrentImage.cursorX;

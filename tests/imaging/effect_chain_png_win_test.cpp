@@ -43,33 +43,17 @@ TEST(EveryEffect, SavedAsTransparentPngWithThePredictedSize) {
     ASSERT_TRUE(shape);
 
     // The program's defaults for every value, with every effect switched on.
-    const Settings defaults;
     EffectParams params;
+    EffectValuesFromSettings(Settings(), params);
     params.source = source.get();
     params.shape = shape.get();
     params.opaque = false;
-    params.BgColor = defaults.BgColor;
     params.Effects = EffectsBit::ShadowOn | EffectsBit::ContourOn | EffectsBit::ResizeOn | EffectsBit::RotateOn |
                      EffectsBit::ReflectionOn | EffectsBit::ReflectionRelative | EffectsBit::WatermarkOn;
-    params.ShColor = defaults.ShColor;
-    params.ShDistance = defaults.ShDistance;
-    params.ShSize = defaults.ShSize;
-    params.ShAngle = defaults.ShAngle;
-    params.ShOpacity = defaults.ShOpacity;
-    params.OutColor = defaults.OutColor;
-    params.Outline = defaults.Outline;
-    params.Rotate = defaults.Rotate;
-    params.Scale = defaults.Scale;
-    params.ReflPixels = defaults.ReflPixels;
-    params.ReflPercent = defaults.ReflPercent;
     params.ReflOffset = 6;
-    params.ReflOpacity = defaults.ReflOpacity;
-    params.StFlags = defaults.StFlags | StFlagsBit::TextStamp;
+    params.StFlags |= StFlagsBit::TextStamp;
     params.StOpacity = 80;
-    params.StPosition2 = defaults.StPosition2;
     params.StText = L"Vistrel";
-    params.StTextFont = defaults.StTextFont;
-    params.StTextStyle = defaults.StTextStyle;
     params.StTextColor = 0x00A03010;
 
     int width = 0;
