@@ -44,20 +44,6 @@ bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
 
 }  // namespace
 
-int32_t ClampRegionSize(int64_t value) {
-    // Far beyond any screen GDI can address, yet small enough for pointer - size + 1.
-    constexpr int64_t kMaxRegionSize = 65535;
-    if (value < 0) return 0;
-    return static_cast<int32_t>(value > kMaxRegionSize ? kMaxRegionSize : value);
-}
-
-int32_t ClampRegionPosition(int64_t value) {
-    constexpr int64_t kLimit = 2000000000;
-    if (value < -kLimit) return static_cast<int32_t>(-kLimit);
-    if (value > kLimit) return static_cast<int32_t>(kLimit);
-    return static_cast<int32_t>(value);
-}
-
 LaunchRequest ParseLaunchArguments(const std::vector<std::wstring>& arguments) {
     LaunchRequest request;
     for (size_t i = 1; i < arguments.size(); ++i) {
@@ -97,4 +83,17 @@ LaunchRequest ParseLaunchArguments(const std::vector<std::wstring>& arguments) {
         }
     }
     return request;
+}
+
+RegionOverrides RegionOverridesOf(const LaunchRequest& request) {
+    RegionOverrides region;
+    region.fixedPos = (request.flags & LaunchBit::FixedPos) != 0;
+    region.noFixedPos = (request.flags & LaunchBit::NoFixedPos) != 0;
+    region.fixedSize = (request.flags & LaunchBit::FixedSize) != 0;
+    region.noFixedSize = (request.flags & LaunchBit::NoFixedSize) != 0;
+    region.posX = request.fixedPosX;
+    region.posY = request.fixedPosY;
+    region.width = request.fixedWidth;
+    region.height = request.fixedHeight;
+    return region;
 }

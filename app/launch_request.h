@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_store.h"
+#include "settings/settings_values.h"
+
 namespace LaunchBit {
 constexpr uint32_t ModeNumberMask = 0xFF;  // 1..5 = CaptureMode + 1, OR-ed together
 constexpr uint32_t TaskbarSwitch = 0x400;
@@ -21,9 +24,6 @@ constexpr uint32_t NoFixedSize = 0x4000000;
 constexpr uint32_t NoFixedPos = 0x8000000;
 }  // namespace LaunchBit
 
-// "No position": outside every screen, so the region capture starts at the screen centre.
-constexpr int32_t kNoFixedPosition = -2000000000;
-
 struct LaunchRequest {
     uint32_t flags = 0;
     int32_t fixedPosX = 0;
@@ -37,8 +37,5 @@ struct LaunchRequest {
 // arguments[0] is the program path and is skipped, as the shell's splitting returns it.
 LaunchRequest ParseLaunchArguments(const std::vector<std::wstring>& arguments);
 
-// The region capture adds and subtracts these values from screen coordinates, so values that
-// come from outside (command line, another instance, the settings file) are kept in a range
-// where that arithmetic cannot overflow. The "no position" marker survives unchanged.
-int32_t ClampRegionSize(int64_t value);
-int32_t ClampRegionPosition(int64_t value);
+// The fixed position and size options as the settings store takes them.
+RegionOverrides RegionOverridesOf(const LaunchRequest& request);

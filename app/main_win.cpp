@@ -8,16 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "app/dynamic_functions_win.h"
-#include "app/os_level.h"
+#include "base/dynamic_functions_win.h"
+#include "base/os_level.h"
 #include "app/shell.h"
-#include "app/system_helpers_win.h"
+#include "base/system_helpers_win.h"
 #include "app/taskbar_tasks_win.h"
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "capture/backdrop_win.h"
 #include "imaging/gdiplus_session_win.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
+#include "settings/message_boxes_win.h"
 #include "settings/settings_store_win.h"
 
 namespace {
@@ -89,11 +90,11 @@ int RunInstance() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
-    g_shell.module = instance;
+    g_process.module = instance;
     const OsLevelResult level = QueryOsLevel();
-    g_shell.osLevel = level.level;
-    g_shell.systemSupported = level.supported;
-    g_shell.programDirectory = QueryProgramDirectory();
+    g_process.osLevel = level.level;
+    g_process.systemSupported = level.supported;
+    g_process.programDirectory = QueryProgramDirectory();
 
     InitCommonControlClasses();
     dyn::LoadUser32Functions(IsVistaLevel());
@@ -102,7 +103,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     g_shell.launch = ParseLaunchArguments(CommandLineArguments());
     const uint32_t flags = g_shell.launch.flags;
 
-    if (!g_shell.systemSupported && !(flags & LaunchBit::SkipVersionCheck)) {
+    if (!g_process.systemSupported && !(flags & LaunchBit::SkipVersionCheck)) {
         MessageBoxW(nullptr, L"This program requires features present in Windows 2000/XP.", L"Vistrel",
                     MB_OK | MB_ICONERROR | MB_TOPMOST | MB_SETFOREGROUND);
         return 1;
@@ -116,14 +117,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     if (flags & LaunchBit::ExitRequest) return 0;
 
-    if (g_shell.programDirectory.empty()) {
+    if (g_process.programDirectory.empty()) {
         ShowErrorBoxById(nullptr, StringId::ErrorInitializeFailed);
         return 1;
     }
     if (flags & LaunchBit::StartDelay) Sleep(800);
 
-    LoadSettings();
-    if (!LoadLanguage(ReadLanguageSetting())) ShowErrorBoxById(nullptr, StringId::ErrorLoadLanguageFile);
+    LoadSettings(RegionOverridesOf(g_shell.launch));
+    if (!LoadLanguage(ReadLanguageSetting(), nullptr)) ShowErrorBoxById(nullptr, StringId::ErrorLoadLanguageFile);
 
     bool comStarted = false;
     if (IsWin7Level()) {

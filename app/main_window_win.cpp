@@ -4,16 +4,19 @@
 
 #include <cwchar>
 
+#include "app/capture_sequence_win.h"
+#include "app/main_window_timers.h"
 #include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "app/visual_styles_win.h"
+#include "base/system_helpers_win.h"
+#include "base/visual_styles_win.h"
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
-#include "capture/snapshot_controller.h"
+#include "capture/current_image.h"
 #include "imaging/effects.h"
 #include "output/clipboard_win.h"
-#include "output/current_file.h"
+#include "output/open_image_win.h"
 #include "output/save_win.h"
+#include "resources/command_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
@@ -21,13 +24,8 @@
 
 namespace {
 
-constexpr UINT_PTR kPostInitTimer = 0xBADABAB;
-constexpr UINT_PTR kCaptureTimer = 432;
-constexpr UINT_PTR kAutoOutputTimer = 654;
-constexpr UINT kCaptureCommandFirst = 20521;
-constexpr UINT kCaptureCommandLast = 20525;
-
-int g_pendingCaptureMode = -1;
+// The preview pane keeps this much room around the thumbnail.
+constexpr int kThumbnailMargin = 18;
 
 void OnReloadTexts(HWND window) {
     SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
@@ -60,12 +58,12 @@ void RunStartUpAction() {
     } else if (modeNumber != 0) {
         if (flags & LaunchBit::TaskbarSwitch) {
             g_shell.launch.flags &= ~LaunchBit::TaskbarSwitch;
-            FocusTopmostApplicationWindow();
+            FocusTopmostApplicationWindow(g_shell.mainWindow);
         }
         // Mode numbers above 5 (several options OR-ed) capture in the last mode.
-        TakeSnapshot(static_cast<int>(modeNumber) - 1, true);
+        CaptureAndShow(static_cast<int>(modeNumber) - 1, true);
     } else if (g_settings.Flags & FlagsBit::CaptureAtStart) {
-        TakeSnapshot(-1, true);
+        CaptureAndShow(-1, true);
     } else {
         RefreshPreviewNow();
     }
@@ -87,60 +85,51 @@ INT_PTR OnInitDialog(HWND window) {
     return FALSE;
 }
 
-// Hides the program, waits for the screen to settle, then captures.
-void StartCapture(HWND window, int mode) {
-    if (IsSnapshotBusy()) return;
-    g_pendingCaptureMode = mode;
-    ShowMainWindow(false, (g_settings.Flags & FlagsBit::TrayIcon) != 0);
-    UINT delay = g_settings.Delay1 > 0 ? static_cast<UINT>(g_settings.Delay1) : 0;
-    if (IsCompositionEnabled()) delay /= 2;
-    SetTimer(window, kCaptureTimer, delay, nullptr);
-}
-
 void OnTimer(HWND window, UINT_PTR id) {
-    KillTimer(window, id);
     if (id == kPostInitTimer) {
+        KillTimer(window, id);
         SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
         if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
     } else if (id == kCaptureTimer) {
-        TakeSnapshot(g_pendingCaptureMode, false);
+        OnCaptureTimer(window);
     } else if (id == kAutoOutputTimer) {
-        OnAutoOutputTimer();
+        OnAutoOutputTimer(window);
+    } else {
+        KillTimer(window, id);
     }
 }
 
-// Commands of the menus and accelerators that already have their handlers.
-enum Command : UINT {
-    CommandSave = 20303,
-    CommandSaveAs = 20304,
-    CommandSaveThumbnailAs = 20305,
-    CommandCopy = 20351,
-    CommandCopyThumbnail = 20352,
-    CommandPaste = 20353,
-    CommandCopyFullPath = 20370,
-    CommandAutoSave = 20401,
-    CommandAutoCopy = 20402,
-    CommandIncludeCursor = 20441,
-};
+// The current image changed under the window: the preview and the status line follow.
+void ShowNewImage(bool changed) {
+    if (!changed) return;
+    RefreshPreviewNow();
+    UpdateStatusLine(false);
+}
+
+// A save that wrote the file shows it as the current, saved file.
+void ShowSaveOutcome(bool saved) {
+    if (saved) UpdateStatusLine(true);
+}
 
 void OnCommand(HWND window, UINT id) {
-    if (id >= kCaptureCommandFirst && id <= kCaptureCommandLast) {
-        StartCapture(window, static_cast<int>(id - kCaptureCommandFirst));
+    if (id >= CommandId::CaptureFirst && id <= CommandId::CaptureLast) {
+        StartCapture(window, static_cast<int>(id - CommandId::CaptureFirst));
         return;
     }
+    const ThumbnailBox thumbnail = PreviewThumbnailBox();
     switch (id) {
         case IDC_NEW_SNAPSHOT: StartCapture(window, -1); break;
         case IDC_SAVE:
-        case CommandSaveAs: SaveAsCommand(false); break;
-        case CommandSave: SaveCommand(); break;
-        case CommandSaveThumbnailAs: SaveAsCommand(true); break;
-        case CommandCopy: CopyPicture(false); break;
-        case CommandCopyThumbnail: CopyPicture(true); break;
-        case CommandPaste: PastePicture(); break;
-        case CommandCopyFullPath: CopyPath(); break;
-        case CommandAutoSave: ToggleAutoSave(); break;
-        case CommandAutoCopy: ToggleAutoCopy(); break;
-        case CommandIncludeCursor:
+        case CommandId::SaveAs: ShowSaveOutcome(SaveAsCommand(window, nullptr)); break;
+        case CommandId::Save: ShowSaveOutcome(SaveCommand(window)); break;
+        case CommandId::SaveThumbnailAs: ShowSaveOutcome(SaveAsCommand(window, &thumbnail)); break;
+        case CommandId::Copy: CopyPicture(window, nullptr); break;
+        case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
+        case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
+        case CommandId::CopyFullPath: CopyPath(window); break;
+        case CommandId::AutoSave: OnAutoSaveCommand(); break;
+        case CommandId::AutoCopy: OnAutoCopyCommand(); break;
+        case CommandId::IncludeCursor:
             g_settings.Flags ^= FlagsBit::IncludeCursor;
             UpdateStatusLine(false);
             break;
@@ -180,7 +169,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 HWND CreateMainWindow(HWND owner) {
-    return CreateDialogParamW(g_shell.module, MAKEINTRESOURCEW(IDD_MAIN), owner, MainDialogProc, 0);
+    return CreateDialogParamW(g_process.module, MAKEINTRESOURCEW(IDD_MAIN), owner, MainDialogProc, 0);
 }
 
 void ShowMainWindow(bool show, bool keepTrayIcon) {
@@ -213,7 +202,7 @@ void UpdateStatusLine(bool saved) {
     EffectParams params;
     int width = 0;
     int height = 0;
-    if (FillCurrentImageParams(false, false, params) && PredictOutputSize(params, width, height)) {
+    if (FillCurrentImageParams(nullptr, false, params) && PredictOutputSize(params, width, height)) {
         wchar_t size[64];
         std::swprintf(size, 64, L"%d x %d", width, height);
         text = text.empty() ? std::wstring(size) : text + L" (" + size + L")";
@@ -223,4 +212,14 @@ void UpdateStatusLine(bool saved) {
 
 void RefreshPreviewNow() {
     if (g_shell.mainWindow) InvalidateRect(GetDlgItem(g_shell.mainWindow, IDC_PREVIEW), nullptr, TRUE);
+}
+
+ThumbnailBox PreviewThumbnailBox() {
+    ThumbnailBox box;
+    const HWND pane = g_shell.mainWindow ? GetDlgItem(g_shell.mainWindow, IDC_PREVIEW) : nullptr;
+    RECT client = {};
+    if (!pane || !GetClientRect(pane, &client)) return box;
+    box.width = client.right - client.left - kThumbnailMargin;
+    box.height = client.bottom - client.top - kThumbnailMargin;
+    return box;
 }

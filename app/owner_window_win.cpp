@@ -2,18 +2,13 @@
 // and ends the message loop when it is destroyed.
 #include <windows.h>
 
-#include "app/dynamic_functions_win.h"
-#include "app/os_level.h"
+#include "base/dynamic_functions_win.h"
+#include "base/os_level.h"
 #include "app/shell.h"
-#include "app/system_helpers_win.h"
+#include "base/system_helpers_win.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 #include "settings/settings_store_win.h"
-
-ShellState g_shell;
-
-bool IsVistaLevel() { return (g_shell.osLevel & OsLevelBit::Vista) != 0; }
-bool IsWin7Level() { return (g_shell.osLevel & OsLevelBit::Win7) != 0; }
 
 namespace {
 
@@ -66,7 +61,7 @@ LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 void SetWindowIcons(HWND window) {
     const auto load = [](int metricX, int metricY) {
-        return static_cast<HICON>(LoadImageW(g_shell.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
+        return static_cast<HICON>(LoadImageW(g_process.module, MAKEINTRESOURCEW(IDI_VISTREL), IMAGE_ICON,
                                              GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED));
     };
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(load(SM_CXICON, SM_CYICON)));
@@ -77,14 +72,14 @@ bool RegisterOwnerWindowClass() {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = OwnerWindowProc;
-    windowClass.hInstance = g_shell.module;
+    windowClass.hInstance = g_process.module;
     windowClass.lpszClassName = kOwnerWindowClass;
     return RegisterClassExW(&windowClass) != 0;
 }
 
 HWND CreateOwnerWindow() {
     return CreateWindowExW(WS_EX_TOOLWINDOW, kOwnerWindowClass, kOwnerWindowTitle, 0, 0, 0, 0, 0, nullptr, nullptr,
-                           g_shell.module, nullptr);
+                           g_process.module, nullptr);
 }
 
 void HandleForwardRequest(uint32_t request) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/launch_request.h"
+#include "base/process.h"
+#include "imaging/effects.h"
 
 // Private messages of the owner window, sent by a second start of the program.
 constexpr UINT kForwardRequest = 0x8582;
@@ -21,28 +23,18 @@ constexpr UINT kUpdateResult = 0x768;
 
 constexpr wchar_t kOwnerWindowClass[] = L"_Kq37__Vistrel_OwnerWnd_";
 constexpr wchar_t kOwnerWindowTitle[] = L"Vistrel";
-constexpr wchar_t kBackdropWindowClass[] = L"_Kq37__Vistrel_Background_";
-constexpr wchar_t kSettingsFileName[] = L"Vistrel.ini";
 
+// The application's own windows and the request it was started with. What lower layers may
+// read about the process (module, folder, system level, modal depth) is in base/process.h.
 struct ShellState {
-    HINSTANCE module = nullptr;
-    // Full path of the executable's folder with its trailing backslash; empty when unknown.
-    std::wstring programDirectory;
-    uint32_t osLevel = 0;
-    bool systemSupported = false;
     LaunchRequest launch;
     HWND ownerWindow = nullptr;
     HWND mainWindow = nullptr;
-    // Open modal dialogs and message boxes; hotkeys and accelerators wait while above 0.
-    int modalDepth = 0;
     // Set once the owner and main windows are on their way out.
     bool ending = false;
 };
 
 extern ShellState g_shell;
-
-bool IsVistaLevel();
-bool IsWin7Level();
 
 // Owner window (owner_window_win.cpp).
 // The large and small window icons from icon resource 200 at the system's sizes.
@@ -60,5 +52,8 @@ HWND CreateMainWindow(HWND owner);
 // Shows the main window from wherever it is, or hides it; keepTrayIcon keeps the
 // notification icon visible.
 void ShowMainWindow(bool show, bool keepTrayIcon);
+// Shows the current file's name and the predicted output size; saved also marks the file.
 void UpdateStatusLine(bool saved);
 void RefreshPreviewNow();
+// The thumbnail box of a render for the preview pane: its client size less the margin.
+ThumbnailBox PreviewThumbnailBox();

@@ -65,12 +65,12 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring chainPath = folder + L"vistrel-bench-saveimage.png";
     const std::wstring barePath = folder + L"vistrel-bench-bare.png";
     // One of each first, so that neither pays for loading the encoder.
-    if (!SaveImage(chainPath, 3, 0x55, false) || !BareSave(CurrentImage.imageBitmap.get(), barePath, png)) return 1;
+    if (!SaveImage(chainPath, 3, 0x55, nullptr) || !BareSave(CurrentImage.imageBitmap.get(), barePath, png)) return 1;
 
     std::vector<double> chain, bare;
     for (int i = 0; i < rounds; ++i) {
         double start = Now();
-        if (!SaveImage(chainPath, 3, 0x55, false)) return 1;
+        if (!SaveImage(chainPath, 3, 0x55, nullptr)) return 1;
         chain.push_back(Now() - start);
         start = Now();
         if (!BareSave(CurrentImage.imageBitmap.get(), barePath, png)) return 1;

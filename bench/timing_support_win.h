@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "bench/screenshot_picture.h"
 
 namespace timing {

@@ -1,11 +1,8 @@
 #include "capture/app_window_list_win.h"
 
-namespace {
+#include "base/system_helpers_win.h"
 
-HWND RootOwnerOf(HWND window) {
-    while (HWND owner = GetWindow(window, GW_OWNER)) window = owner;
-    return window;
-}
+namespace {
 
 DWORD ProcessOf(HWND window) {
     DWORD processId = 0;

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/window_geometry_win.h"
 
 namespace {
@@ -31,7 +31,7 @@ DWORD WINAPI BackdropThreadProc(void*) {
     // Layered so that it can be opaque under composition, transparent to the mouse, and a
     // tool window so that it never gets a taskbar button.
     HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, kBackdropWindowClass,
-                                  kBackdropTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_shell.module, nullptr);
+                                  kBackdropTitle, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, g_process.module, nullptr);
     if (!window) return 1;
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -47,7 +47,7 @@ bool RegisterBackdropWindowClass() {
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = BackdropWindowProc;
-    windowClass.hInstance = g_shell.module;
+    windowClass.hInstance = g_process.module;
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     windowClass.lpszClassName = kBackdropWindowClass;
     return RegisterClassExW(&windowClass) != 0;

@@ -6,8 +6,10 @@
 
 #include <windows.h>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "capture/app_window_list.h"
+
+constexpr wchar_t kBackdropWindowClass[] = L"_Kq37__Vistrel_Background_";
 
 bool RegisterBackdropWindowClass();
 // Starts the backdrop's thread at Vista level, once per process; the window appears a moment

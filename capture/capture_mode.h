@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-enum CaptureMode : int32_t {
+enum class CaptureMode : int32_t {
     FullScreen = 0,
     Application = 1,
     Window = 2,
@@ -12,4 +12,7 @@ enum CaptureMode : int32_t {
     Region = 4,
 };
 
-constexpr bool IsCaptureMode(int32_t mode) { return mode >= FullScreen && mode <= Region; }
+constexpr bool IsCaptureMode(int32_t mode) { return mode >= 0 && mode <= 4; }
+constexpr int32_t ModeNumber(CaptureMode mode) { return static_cast<int32_t>(mode); }
+// A number already checked with IsCaptureMode.
+constexpr CaptureMode CaptureModeOf(int32_t mode) { return static_cast<CaptureMode>(mode); }

@@ -1,6 +1,6 @@
 #include "capture/capture_templates.h"
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 #include "settings/settings.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell.h"
-#include "app/win32_handles.h"
+#include "base/process.h"
+#include "base/win32_handles.h"
 #include "capture/capture_templates.h"
 #include "capture/capture_templates_win.h"
 #include "settings/settings.h"
@@ -50,7 +50,7 @@ void SelectCaptureTemplate() {
     g_templateSelected = true;
     SkinningProbe probe;
     if (!(g_settings.Flags & FlagsBit::UseCaptureSettings)) probe = ProbeWindowBlinds();
-    g_captureTemplate = ChooseCaptureTemplate(g_settings, probe, g_shell.osLevel);
+    g_captureTemplate = ChooseCaptureTemplate(g_settings, probe, g_process.osLevel);
 }
 
 void EnsureCaptureTemplateSelected() {

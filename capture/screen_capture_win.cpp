@@ -3,7 +3,7 @@
 // window modes copy through and the backdrop under them.
 #include <windows.h>
 
-#include "app/system_helpers_win.h"
+#include "base/system_helpers_win.h"
 #include "capture/app_window_list_win.h"
 #include "capture/backdrop_win.h"
 #include "capture/snapshot_controller.h"
@@ -74,11 +74,11 @@ bool ShellWindowAmong(const AppWindowList& application) {
 
 // Slides the backdrop under the captured windows when the user wants clear glass and the
 // system composes the screen; true when it is shown and must be hidden after the copy.
-bool ShowBackdropFor(int mode, HWND target, const AppWindowList& application, const RECT& capture) {
+bool ShowBackdropFor(CaptureMode mode, HWND target, const AppWindowList& application, const RECT& capture) {
     if (!BackdropWindow()) return false;
-    const bool shellCaptured = mode == Window ? target == GetShellWindow() : ShellWindowAmong(application);
+    const bool shellCaptured = mode == CaptureMode::Window ? target == GetShellWindow() : ShellWindowAmong(application);
     if (!UseBackdrop(g_settings.Flags, IsCompositionEnabled(), shellCaptured)) return false;
-    if (mode == Window) return ShowBackdrop(target, capture, unique_hrgn());
+    if (mode == CaptureMode::Window) return ShowBackdrop(target, capture, unique_hrgn());
     HWND lowest = WindowFromId(application.windows[application.count - 1]);
     return ShowBackdrop(lowest, capture, BuildBackdropRegion(application, capture));
 }
@@ -153,10 +153,10 @@ private:
 
 }  // namespace
 
-bool CaptureScreenOrWindow(HWND target, int mode, CaptureResult& result) {
+bool CaptureScreenOrWindow(HWND target, CaptureMode mode, CaptureResult& result) {
     // Asked once per capture; the window geometry reads the answer.
     g_dwmComposition = IsCompositionEnabled();
-    if (!IsWindow(target)) mode = FullScreen;
+    if (!IsWindow(target)) mode = CaptureMode::FullScreen;
 
     // The cursor is read before anything else can change it.
     CURSORINFO cursorInfo = {};
@@ -166,13 +166,13 @@ bool CaptureScreenOrWindow(HWND target, int mode, CaptureResult& result) {
     const RECT virtualScreen = VirtualScreenRect();
     AppWindowList application;
     RECT rect;
-    if (mode == Application) {
+    if (mode == CaptureMode::Application) {
         application = BuildAppWindowList(target);
         rect = ApplicationModeRect(application, virtualScreen);
-    } else if (mode == Window) {
+    } else if (mode == CaptureMode::Window) {
         rect = WindowModeRect(target, virtualScreen);
     } else {
-        mode = FullScreen;
+        mode = CaptureMode::FullScreen;
         rect = FullScreenRect(virtualScreen);
     }
     if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1) return false;
@@ -182,10 +182,10 @@ bool CaptureScreenOrWindow(HWND target, int mode, CaptureResult& result) {
 
     unique_hrgn shape;
     bool backdropShown = false;
-    if (mode == Application) {
+    if (mode == CaptureMode::Application) {
         shape = ApplicationShape(application, rect);
         backdropShown = ShowBackdropFor(mode, target, application, rect);
-    } else if (mode == Window) {
+    } else if (mode == CaptureMode::Window) {
         shape = GetWindowShapeInCapture(target, rect);
         backdropShown = ShowBackdropFor(mode, target, application, rect);
     }
@@ -204,7 +204,7 @@ bool CaptureScreenOrWindow(HWND target, int mode, CaptureResult& result) {
         result.cursorX = 0;
         result.cursorY = 0;
     }
-    if (mode == FullScreen) {
+    if (mode == CaptureMode::FullScreen) {
         result.title = GetText(StringId::ModeFullScreen);
         result.className = ReadClassName(GetDesktopWindow());
     } else {

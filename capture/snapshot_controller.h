@@ -6,8 +6,9 @@
 
 #include <string>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "capture/capture_mode.h"
+#include "capture/current_image.h"
 
 // Titles and class names are read into 64-character buffers.
 constexpr int kCaptureNameCapacity = 64;
@@ -23,30 +24,25 @@ struct CaptureResult {
     std::wstring className;
 };
 
-struct CurrentImageRecord {
-    unique_hbitmap imageBitmap;
-    unique_hrgn shape;
-    unique_hcursor cursor;
-    int cursorX = 0;
-    int cursorY = 0;
-    std::wstring title;
-    std::wstring className;
-    SYSTEMTIME captureTime = {};
-
-    bool empty() const { return !imageBitmap; }
+enum class SnapshotOutcome {
+    Busy,      // another capture is running: nothing was touched
+    Failed,    // the current image and file were emptied and no picture came
+    Captured,  // CurrentImage holds the new capture, CurrentFile is empty
 };
 
-extern CurrentImageRecord CurrentImage;
-
 // Captures in mode (0..4; anything else: the last mode). quiet is set only for the capture
-// taken while the program starts: no sound, main window kept hidden. True when CurrentImage
-// holds a new capture.
-bool TakeSnapshot(int mode, bool quiet);
-// Empties CurrentImage and CurrentFile and refreshes the status line.
-void DiscardCurrentImage();
-int LastCaptureMode();
-void SetLastCaptureMode(int mode);
+// taken while the program starts: no sound. The caller shows the outcome (preview, status
+// line, main window, automatic output).
+SnapshotOutcome TakeSnapshot(int mode, bool quiet);
+inline SnapshotOutcome TakeSnapshot(CaptureMode mode, bool quiet) { return TakeSnapshot(ModeNumber(mode), quiet); }
+CaptureMode LastCaptureMode();
+void SetLastCaptureMode(CaptureMode mode);
 bool IsSnapshotBusy();
+// Called while a snapshot is busy, right before its capture path runs: the point where the
+// selection modes' message loops let other requests in. Tests set it to try a nested capture;
+// null (the default) calls nothing.
+void SetSnapshotBusyObserver(void (*observer)());
 
-// Modes 0-2. A target that is not a window makes this capture a full-screen one.
-bool CaptureScreenOrWindow(HWND target, int mode, CaptureResult& result);
+// FullScreen, Application or Window. A target that is not a window makes this capture a
+// full-screen one.
+bool CaptureScreenOrWindow(HWND target, CaptureMode mode, CaptureResult& result);

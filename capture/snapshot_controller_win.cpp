@@ -2,28 +2,24 @@
 
 #include <mmsystem.h>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/capture_templates_win.h"
-#include "output/current_file.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
-CurrentImageRecord CurrentImage;
-
 namespace {
 
-constexpr UINT_PTR kAutoOutputTimer = 654;
-
 bool g_busy = false;
+void (*g_busyObserver)() = nullptr;
 int g_lastMode = -1;  // read from Flags on first use
 
 bool CaptureObject(CaptureResult&) { return false; }  // selection modes are not built yet
 bool CaptureRegion(CaptureResult&) { return false; }
 
-bool RunCapturePath(int mode, CaptureResult& result) {
+bool RunCapturePath(CaptureMode mode, CaptureResult& result) {
     // The main window selects the template when it starts; a capture before that needs one too.
     EnsureCaptureTemplateSelected();
-    if (mode == Object || mode == Region) {
+    if (mode == CaptureMode::Object || mode == CaptureMode::Region) {
         // The selection dialogs must follow the pointer without lag.
         const DWORD previousClass = GetPriorityClass(GetCurrentProcess());
         const bool raise = previousClass != HIGH_PRIORITY_CLASS;
@@ -31,48 +27,40 @@ bool RunCapturePath(int mode, CaptureResult& result) {
         ScopeExit restore([&] {
             if (raise) SetPriorityClass(GetCurrentProcess(), previousClass);
         });
-        return mode == Object ? CaptureObject(result) : CaptureRegion(result);
+        return mode == CaptureMode::Object ? CaptureObject(result) : CaptureRegion(result);
     }
     return CaptureScreenOrWindow(GetForegroundWindow(), mode, result);
 }
 
 void PlayShutterSound() {
-    PlaySoundW(MAKEINTRESOURCEW(IDW_SHUTTER), g_shell.module, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT);
+    PlaySoundW(MAKEINTRESOURCEW(IDW_SHUTTER), g_process.module, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT | SND_NOWAIT);
 }
 
 }  // namespace
 
-int LastCaptureMode() {
+CaptureMode LastCaptureMode() {
     if (g_lastMode < 0) g_lastMode = static_cast<int>(StartModeOf(g_settings.Flags));
-    return g_lastMode;
+    return CaptureModeOf(g_lastMode);
 }
 
-void SetLastCaptureMode(int mode) {
-    if (IsCaptureMode(mode)) g_lastMode = mode;
-}
+void SetLastCaptureMode(CaptureMode mode) { g_lastMode = ModeNumber(mode); }
 
 bool IsSnapshotBusy() { return g_busy; }
 
-void DiscardCurrentImage() {
-    CurrentImage = CurrentImageRecord();
-    ClearCurrentFile();
-    UpdateStatusLine(false);
-}
+void SetSnapshotBusyObserver(void (*observer)()) { g_busyObserver = observer; }
 
-bool TakeSnapshot(int mode, bool quiet) {
-    if (g_busy) return false;
+SnapshotOutcome TakeSnapshot(int requestedMode, bool quiet) {
+    if (g_busy) return SnapshotOutcome::Busy;
     g_busy = true;
     ScopeExit clearBusy([] { g_busy = false; });
 
-    if (IsCaptureMode(mode)) {
-        g_lastMode = mode;
-    } else {
-        mode = LastCaptureMode();
-    }
+    if (IsCaptureMode(requestedMode)) g_lastMode = requestedMode;
+    const CaptureMode mode = LastCaptureMode();
     DiscardCurrentImage();
 
     CaptureResult result;
     result.fillColor = g_settings.BgColor;
+    if (g_busyObserver) g_busyObserver();
     const bool captured = RunCapturePath(mode, result);
 
     if (captured) {
@@ -87,15 +75,5 @@ bool TakeSnapshot(int mode, bool quiet) {
         GetLocalTime(&CurrentImage.captureTime);
     }
 
-    RefreshPreviewNow();
-    ClearCurrentFile();
-    UpdateStatusLine(false);
-
-    const uint32_t flags = g_settings.Flags;
-    const bool autoOutput = (flags & (FlagsBit::AutoCopy | FlagsBit::AutoSave)) != 0;
-    const bool show = !quiet && !(autoOutput && (flags & FlagsBit::StayMinimized));
-    ShowMainWindow(show, (flags & FlagsBit::TrayIcon) != 0);
-
-    if (captured && autoOutput && g_shell.mainWindow) SetTimer(g_shell.mainWindow, kAutoOutputTimer, 100, nullptr);
-    return captured;
+    return captured ? SnapshotOutcome::Captured : SnapshotOutcome::Failed;
 }

@@ -1,8 +1,9 @@
 #include "capture/window_geometry_win.h"
 
 
-#include "app/dynamic_functions_win.h"
-#include "app/shell.h"
+#include "base/dynamic_functions_win.h"
+#include "base/process.h"
+#include "base/regions_win.h"
 
 bool g_dwmComposition = false;
 
@@ -81,27 +82,6 @@ bool GetTrueWindowRect(HWND window, RECT& rect) {
     const bool known = ComputeTrueWindowRect(system, g_captureTemplate, g_dwmComposition, IsVistaLevel(), result);
     rect = ToRect(result);
     return known;
-}
-
-unique_hrgn TransformRegion(HRGN region, const XFORM& transform) {
-    if (!region) return unique_hrgn();
-    const DWORD size = GetRegionData(region, 0, nullptr);
-    if (size == 0) return unique_hrgn();
-    HANDLE heap = GetProcessHeap();
-    auto* data = static_cast<RGNDATA*>(HeapAlloc(heap, 0, size));
-    if (!data) return unique_hrgn();
-    ScopeExit freeData([&] { HeapFree(heap, 0, data); });
-    if (GetRegionData(region, size, data) != size) return unique_hrgn();
-    return unique_hrgn(ExtCreateRegion(&transform, size, data));
-}
-
-unique_hrgn MoveRegion(HRGN region, int dx, int dy) {
-    XFORM translation = {};
-    translation.eM11 = 1.0f;
-    translation.eM22 = 1.0f;
-    translation.eDx = static_cast<FLOAT>(dx);
-    translation.eDy = static_cast<FLOAT>(dy);
-    return TransformRegion(region, translation);
 }
 
 unique_hrgn GetWindowShape(HWND window, int width, int height, int dx, int dy) {

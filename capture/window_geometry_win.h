@@ -5,7 +5,8 @@
 
 #include <windows.h>
 
-#include "app/win32_handles.h"
+#include "base/regions_win.h"
+#include "base/win32_handles.h"
 #include "capture/window_geometry.h"
 
 // Whether desktop composition was on when the running capture started; the capture paths
@@ -21,11 +22,6 @@ unique_hrgn GetWindowShape(HWND window, int width, int height, int dx, int dy);
 // The window's outline in the coordinates of a bitmap whose top-left is the capture's
 // top-left, clipped to the bitmap; null when the window does not touch the capture or is gone.
 unique_hrgn GetWindowShapeInCapture(HWND window, const RECT& capture);
-// A new region made from region's data through transform; the source stays as it is. Null
-// for a null or unreadable source.
-unique_hrgn TransformRegion(HRGN region, const XFORM& transform);
-// TransformRegion with a translation.
-unique_hrgn MoveRegion(HRGN region, int dx, int dy);
 
 inline ScreenRect ToScreenRect(const RECT& rect) {
     return ScreenRect{static_cast<int32_t>(rect.left), static_cast<int32_t>(rect.top), static_cast<int32_t>(rect.right),

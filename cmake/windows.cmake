@@ -67,6 +67,8 @@ endforeach()
 
 find_program(VISTREL_OBJDUMP ${TOOLCHAIN_PREFIX}-objdump x86_64-w64-mingw32-objdump)
 add_test(NAME imports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_imports.sh ${VISTREL_OBJDUMP} $<TARGET_FILE:Vistrel>)
+# No folder includes one above it (base at the bottom, app on top).
+add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_layers.sh ${CMAKE_SOURCE_DIR})
 
 # Windows timing programs (bench/*_win.cpp): Google Benchmark is native only, so these time
 # themselves and print their figures.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "imaging/alpha_passes.h"
 
 namespace gdiplus_close {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/snapshot_image_win.h"
 

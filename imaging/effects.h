@@ -60,13 +60,19 @@ std::unique_ptr<Snapshot> RenderEffects(const EffectParams& params);
 // watermark) into params; source, shape, cursor, box and opacity stay as they are.
 void EffectValuesFromSettings(const Settings& settings, EffectParams& params);
 
+// The box a thumbnail is fitted into, proportions kept: the preview pane's client size less
+// its margin, measured by whoever owns the pane and handed in with the render.
+struct ThumbnailBox {
+    int32_t width = -1;
+    int32_t height = -1;
+};
+
 // Fills params from CurrentImage and the settings, as a render of the current image with
-// these options does. False when there is no current image. With thumbnail the box is the
-// preview pane's client size less 18 pixels each way, and proportions are kept.
-bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& params);
+// these options does. False when there is no current image. thumbnail null: full size.
+bool FillCurrentImageParams(const ThumbnailBox* thumbnail, bool transparent, EffectParams& params);
 
 // The current image through the chain; nothing without a current image.
-std::unique_ptr<Snapshot> RenderCurrentImage(bool thumbnail, bool transparent);
+std::unique_ptr<Snapshot> RenderCurrentImage(const ThumbnailBox* thumbnail, bool transparent);
 
 // The size RenderEffects gives for params, without drawing; false where it would give
 // nothing for size reasons.

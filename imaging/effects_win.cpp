@@ -5,21 +5,17 @@
 #include <new>
 #include <vector>
 
-#include "app/shell.h"
-#include "capture/snapshot_controller.h"
+#include "base/regions_win.h"
+#include "capture/current_image.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/drawing_surface_win.h"
 #include "imaging/effect_steps_win.h"
-#include "resources/resource_ids.h"
 
 using namespace Gdiplus::DllExports;
 
 static_assert(kHighQualityBicubic == Gdiplus::InterpolationModeHighQualityBicubic);
 
 namespace {
-
-// The preview pane keeps this much room around the thumbnail.
-constexpr int kThumbnailMargin = 18;
 
 bool SourceSize(HBITMAP source, int32_t& width, int32_t& height) {
     BITMAP info = {};
@@ -40,16 +36,12 @@ unique_hrgn ShapeOnCanvas(HRGN shape, const EffectGeometry& geometry) {
         OffsetRgn(source.get(), left, top);
         return source;
     }
-    const DWORD size = GetRegionData(source.get(), 0, nullptr);
-    if (size == 0) return unique_hrgn();
-    std::vector<uint8_t> data(size);
-    if (GetRegionData(source.get(), size, reinterpret_cast<RGNDATA*>(data.data())) != size) return unique_hrgn();
     XFORM transform = {};
     transform.eM11 = geometry.sx;
     transform.eM22 = geometry.sy;
     transform.eDx = geometry.padLeft;
     transform.eDy = geometry.padTop;
-    return unique_hrgn(ExtCreateRegion(&transform, size, reinterpret_cast<RGNDATA*>(data.data())));
+    return TransformRegion(source.get(), transform);
 }
 
 unique_gpattributes FilterAttributes(ColorFilter filter) {
@@ -192,15 +184,6 @@ void DrawCursorStep(const EffectParams& params, const EffectGeometry& geometry, 
     canvas.RestoreAlpha(kept, alpha.data());
 }
 
-void PreviewBox(int32_t& width, int32_t& height) {
-    width = height = -1;
-    HWND pane = g_shell.mainWindow ? GetDlgItem(g_shell.mainWindow, IDC_PREVIEW) : nullptr;
-    RECT client = {};
-    if (!pane || !GetClientRect(pane, &client)) return;
-    width = client.right - client.left - kThumbnailMargin;
-    height = client.bottom - client.top - kThumbnailMargin;
-}
-
 }  // namespace
 
 EffectGeometryInput GeometryInputOf(const EffectParams& params, int32_t sourceWidth, int32_t sourceHeight) {
@@ -281,7 +264,7 @@ void EffectValuesFromSettings(const Settings& settings, EffectParams& params) {
     params.StTextColor = settings.StTextColor;
 }
 
-bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& params) {
+bool FillCurrentImageParams(const ThumbnailBox* thumbnail, bool transparent, EffectParams& params) {
     if (CurrentImage.empty()) return false;
     const Settings& settings = g_settings;
     params = EffectParams();
@@ -301,7 +284,8 @@ bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& para
     const int32_t fitWidth = static_cast<int32_t>(settings.ScaleFit & 0xFFFF);
     const int32_t fitHeight = static_cast<int32_t>(settings.ScaleFit >> 16);
     if (thumbnail) {
-        PreviewBox(params.boxWidth, params.boxHeight);
+        params.boxWidth = thumbnail->width;
+        params.boxHeight = thumbnail->height;
         if (fitBox) {
             params.boxWidth = std::min(params.boxWidth, fitWidth);
             params.boxHeight = std::min(params.boxHeight, fitHeight);
@@ -316,7 +300,7 @@ bool FillCurrentImageParams(bool thumbnail, bool transparent, EffectParams& para
     return true;
 }
 
-std::unique_ptr<Snapshot> RenderCurrentImage(bool thumbnail, bool transparent) {
+std::unique_ptr<Snapshot> RenderCurrentImage(const ThumbnailBox* thumbnail, bool transparent) {
     EffectParams params;
     if (!FillCurrentImageParams(thumbnail, transparent, params)) return nullptr;
     return RenderEffects(params);

@@ -3,10 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/shell.h"
-#include "capture/snapshot_controller.h"
+#include "capture/current_image.h"
 #include "imaging/effects.h"
-#include "output/current_file.h"
 #include "output/dib_validation.h"
 
 namespace {
@@ -43,8 +41,8 @@ private:
 };
 
 // Hands memory to the clipboard, which owns it from then on.
-bool GiveToClipboard(UINT format, unique_hglobal memory) {
-    ClipboardSession clipboard(g_shell.mainWindow);
+bool GiveToClipboard(HWND owner, UINT format, unique_hglobal memory) {
+    ClipboardSession clipboard(owner);
     if (!clipboard || !EmptyClipboard()) return false;
     if (!SetClipboardData(format, memory.get())) return false;
     memory.release();
@@ -168,7 +166,7 @@ unique_hglobal PackDib(HBITMAP bitmap) {
     return memory;
 }
 
-bool CopyPicture(bool thumbnail) {
+bool CopyPicture(HWND owner, const ThumbnailBox* thumbnail) {
     if (CurrentImage.empty()) return false;
     // Rendered first: a failed render must not cost the user what the clipboard held.
     std::unique_ptr<Snapshot> picture = RenderCurrentImage(thumbnail, false);
@@ -176,10 +174,10 @@ bool CopyPicture(bool thumbnail) {
     unique_hglobal packed = PackDib(picture->section);
     picture.reset();
     if (!packed) return false;
-    return GiveToClipboard(CF_DIB, std::move(packed));
+    return GiveToClipboard(owner, CF_DIB, std::move(packed));
 }
 
-bool CopyPath() {
+bool CopyPath(HWND owner) {
     const std::wstring& path = CurrentFile.path;
     if (path.empty()) return false;
     const size_t bytes = (path.size() + 1) * sizeof(wchar_t);
@@ -189,14 +187,14 @@ bool CopyPath() {
         if (!lock.data()) return false;
         std::memcpy(lock.data(), path.c_str(), bytes);
     }
-    return GiveToClipboard(CF_UNICODETEXT, std::move(memory));
+    return GiveToClipboard(owner, CF_UNICODETEXT, std::move(memory));
 }
 
-bool PastePicture() {
+bool PastePicture(HWND owner) {
     if (!IsClipboardFormatAvailable(CF_DIB)) return false;
     unique_hbitmap bitmap;
     {
-        ClipboardSession clipboard(g_shell.mainWindow);
+        ClipboardSession clipboard(owner);
         if (!clipboard) return false;
         const HANDLE data = GetClipboardData(CF_DIB);
         if (!data) return false;
@@ -208,7 +206,5 @@ bool PastePicture() {
     if (!bitmap) return false;
     DiscardCurrentImage();
     CurrentImage.imageBitmap = std::move(bitmap);
-    RefreshPreviewNow();
-    UpdateStatusLine(false);
     return true;
 }

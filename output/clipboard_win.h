@@ -8,19 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
+#include "imaging/effects.h"
 
-// "&Copy" and "Copy &Thumbnail", also the automatic copy: renders the current image opaque,
-// then empties the clipboard and puts the picture there. Nothing is touched when there is no
-// picture. True when the clipboard holds it.
-bool CopyPicture(bool thumbnail);
+// "&Copy" and "Copy &Thumbnail" (thumbnail not null), also the automatic copy: renders the
+// current image opaque, then empties the clipboard and puts the picture there under owner.
+// Nothing is touched when there is no picture. True when the clipboard holds it.
+bool CopyPicture(HWND owner, const ThumbnailBox* thumbnail);
 
 // "Copy Full Path": the current file's path as Unicode text; nothing without a path.
-bool CopyPath();
+bool CopyPath(HWND owner);
 
 // "&Paste": a CF_DIB picture that passes the checks becomes the current image (24-bit, no
-// shape, no cursor, no current file). Anything else leaves the current image as it was.
-bool PastePicture();
+// shape, no cursor, no current file). Anything else leaves the current image as it was. True
+// when the current image changed; the caller refreshes what shows it.
+bool PastePicture(HWND owner);
 
 // bitmap as a packed DIB in movable memory: 40-byte header, colour table at 8 bits or fewer,
 // rows; pictures above 8 bits become 24-bit. Null on any failure.

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/effects.h"
 #include "output/reduce_to_8bit.h"
@@ -109,7 +109,7 @@ bool WriteRenderedPicture(std::unique_ptr<Snapshot> picture, const std::wstring&
     return imported && EncodePicture(imported.get(), path, format, plan);
 }
 
-bool SaveImage(const std::wstring& path, int32_t format, uint32_t options, bool thumbnail) {
+bool SaveImage(const std::wstring& path, int32_t format, uint32_t options, const ThumbnailBox* thumbnail) {
     if (!IsImageFormat(format)) return false;
     const SavePlan plan = PlanSave(format, options);
     return WriteRenderedPicture(RenderCurrentImage(thumbnail, plan.transparent), path, format, options);

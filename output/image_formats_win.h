@@ -10,13 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "imaging/effects.h"
 #include "imaging/snapshot_image_win.h"
 #include "output/image_formats.h"
 
 // Writes the current image with the effects applied (a thumbnail when asked). False when
 // there is no picture, the 8-bit reduction a GIF needs fails, the encoder is missing or the
 // file cannot be written; the callers then show "Failed to save image file on disk.".
-bool SaveImage(const std::wstring& path, int32_t format, uint32_t options, bool thumbnail);
+bool SaveImage(const std::wstring& path, int32_t format, uint32_t options, const ThumbnailBox* thumbnail);
 
 // SaveImage from the rendered picture on: picture must have been rendered transparent
 // exactly when PlanSave(format, options).transparent says so. The picture is consumed.

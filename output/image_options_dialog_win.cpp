@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "app/win32_handles.h"
+#include "base/process.h"
+#include "base/system_helpers_win.h"
+#include "base/win32_handles.h"
 #include "output/image_formats.h"
 #include "resources/image_options_ids.h"
 #include "settings/language.h"
@@ -99,9 +99,8 @@ bool ShowImageOptionsDialog(HWND owner, uint32_t& options) {
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
     uint32_t working = options;
-    ++g_shell.modalDepth;
-    ScopeExit leaveModal([] { --g_shell.modalDepth; });
-    const INT_PTR result = DialogBoxParamW(g_shell.module ? g_shell.module : GetModuleHandleW(nullptr),
+    ModalScope modal;
+    const INT_PTR result = DialogBoxParamW(ProgramModule(),
                                            MAKEINTRESOURCEW(IDD_IMAGE_OPTIONS), owner, ImageOptionsDialogProc,
                                            reinterpret_cast<LPARAM>(&working));
     if (result != IDOK) return false;

@@ -3,13 +3,14 @@
 #include <commdlg.h>
 #include <gdiplus.h>
 
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "capture/snapshot_controller.h"
+#include "base/file_system_win.h"
+#include "base/process.h"
+#include "base/system_helpers_win.h"
+#include "capture/current_image.h"
 #include "imaging/drawing_library_win.h"
-#include "output/current_file.h"
 #include "output/image_formats.h"
 #include "resources/string_ids.h"
+#include "settings/message_boxes_win.h"
 #include "settings/settings.h"
 
 using namespace Gdiplus::DllExports;
@@ -36,15 +37,6 @@ int32_t FormatFromRawFormat(const GUID& raw) {
     case kImageFormatTiff: return ImageFormat::Tiff;
     default: return ImageFormat::None;
     }
-}
-
-// Capacity of the open dialog's path buffer, as for the save dialog.
-constexpr DWORD kPathCapacity = 1028;
-
-bool IsDirectory(const std::wstring& path) {
-    if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 }  // namespace
@@ -78,10 +70,10 @@ bool DecodeImageFile(const std::wstring& path, uint32_t backgroundColorRef, Deco
     return true;
 }
 
-bool LoadImageFile(const std::wstring& path) {
+bool LoadImageFile(HWND owner, const std::wstring& path) {
     DecodedImage decoded;
     if (!DecodeImageFile(path, g_settings.BgColor, decoded)) {
-        ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorLoadImageFile);
+        ShowErrorBoxById(owner, StringId::ErrorLoadImageFile);
         return false;
     }
     DiscardCurrentImage();
@@ -90,33 +82,30 @@ bool LoadImageFile(const std::wstring& path) {
     CurrentFile.format = decoded.format;
     CurrentFile.formatFlags = decoded.options;
     CurrentFile.saved = false;
-    RefreshPreviewNow();
-    UpdateStatusLine(false);
     return true;
 }
 
-std::wstring AskForImageFile() {
-    wchar_t path[kPathCapacity] = {};
+std::wstring AskForImageFile(HWND owner) {
+    wchar_t path[kFileDialogPathCapacity] = {};
     const std::wstring filter = OpenDialogFilter();
     const std::wstring& folder = g_settings.SaveFolder;
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = g_shell.mainWindow;
-    dialog.hInstance = g_shell.module;
+    dialog.hwndOwner = owner;
+    dialog.hInstance = ProgramModule();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = kOpenFilterAllSupported;
     dialog.lpstrFile = path;
-    dialog.nMaxFile = kPathCapacity;
-    dialog.lpstrInitialDir = IsDirectory(folder) ? folder.c_str() : nullptr;
+    dialog.nMaxFile = static_cast<DWORD>(kFileDialogPathCapacity);
+    dialog.lpstrInitialDir = FolderExists(folder) ? folder.c_str() : nullptr;
     dialog.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLEHOOK;
     dialog.lpfnHook = OpenDialogHookProc;
-    ++g_shell.modalDepth;
-    ScopeExit leaveModal([] { --g_shell.modalDepth; });
+    ModalScope modal;
     if (!GetOpenFileNameW(&dialog)) return std::wstring();
     return path;
 }
 
-void OpenImageCommand() {
-    const std::wstring path = AskForImageFile();
-    if (!path.empty()) LoadImageFile(path);
+bool OpenImageCommand(HWND owner) {
+    const std::wstring path = AskForImageFile(owner);
+    return !path.empty() && LoadImageFile(owner, path);
 }

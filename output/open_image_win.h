@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 
 struct DecodedImage {
     unique_hbitmap bitmap;  // opaque: transparent parts composed onto the background
@@ -20,13 +20,15 @@ struct DecodedImage {
 // or decoded, or a picture too large to hold.
 bool DecodeImageFile(const std::wstring& path, uint32_t backgroundColorRef, DecodedImage& decoded);
 
-// Makes the file the current image and the current file (not saved) and refreshes the
-// preview; on failure shows "Failed to load image file. ..." and keeps the current image.
-bool LoadImageFile(const std::wstring& path);
+// Makes the file the current image and the current file (not saved); on failure shows
+// "Failed to load image file. ..." over owner and keeps the current image. True when the
+// current image changed; the caller refreshes what shows it.
+bool LoadImageFile(HWND owner, const std::wstring& path);
 
-// The open dialog (explorer style, the file must exist, owned by the main window, starting in
-// the last save folder when it exists); the chosen path, or empty when cancelled.
-std::wstring AskForImageFile();
+// The open dialog (explorer style, the file must exist, owned by owner, starting in the last
+// save folder when it exists); the chosen path, or empty when cancelled.
+std::wstring AskForImageFile(HWND owner);
 
-// The "&Open Image..." command: AskForImageFile, then LoadImageFile.
-void OpenImageCommand();
+// The "&Open Image..." command: AskForImageFile, then LoadImageFile. True when the current
+// image changed.
+bool OpenImageCommand(HWND owner);

@@ -5,18 +5,19 @@
 
 #include <cwchar>
 
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "app/win32_handles.h"
-#include "capture/snapshot_controller.h"
+#include "base/file_system_win.h"
+#include "base/process.h"
+#include "base/system_helpers_win.h"
+#include "base/win32_handles.h"
+#include "capture/current_image.h"
 #include "output/clipboard_win.h"
 #include "output/command_template.h"
-#include "output/current_file.h"
 #include "output/image_formats.h"
 #include "output/image_formats_win.h"
 #include "resources/save_as_ids.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
+#include "settings/message_boxes_win.h"
 #include "settings/settings.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr size_t kTypeSwitchNameLimit = 1019;
 
 bool ProbeExists(const std::wstring& path, void*) { return FileOrFolderExists(path); }
 
-void ShowSaveError() { ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorSaveImageFile); }
+void ShowSaveError(HWND owner) { ShowErrorBoxById(owner, StringId::ErrorSaveImageFile); }
 
 int32_t& CurrentFormat() { return g_settings.SaveAsFormat; }
 uint32_t& CurrentOptions() { return g_settings.SaveAsFlags; }
@@ -106,10 +107,10 @@ void OnTypeChange(HWND hook, const OPENFILENAMEW& dialog) {
     if (!IsImageFormat(format)) return;
     CurrentFormat() = format;
     const HWND frame = GetParent(hook);
-    wchar_t name[kSavePathCapacity] = {};
-    SendMessageW(frame, CDM_GETSPEC, kSavePathCapacity, reinterpret_cast<LPARAM>(name));
-    const size_t length = wcsnlen(name, kSavePathCapacity);
-    if (length >= 1 && length <= kTypeSwitchNameLimit && FixExtension(name, kSavePathCapacity, format)) {
+    wchar_t name[kFileDialogPathCapacity] = {};
+    SendMessageW(frame, CDM_GETSPEC, kFileDialogPathCapacity, reinterpret_cast<LPARAM>(name));
+    const size_t length = wcsnlen(name, kFileDialogPathCapacity);
+    if (length >= 1 && length <= kTypeSwitchNameLimit && FixExtension(name, kFileDialogPathCapacity, format)) {
         SendMessageW(frame, CDM_SETCONTROLTEXT, kFileNameCombo, reinterpret_cast<LPARAM>(name));
         SendMessageW(frame, CDM_SETCONTROLTEXT, kFileNameEdit, reinterpret_cast<LPARAM>(name));
     }
@@ -179,7 +180,7 @@ UINT_PTR CALLBACK SaveAsHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM 
 
 // SaveCommand's writing part: the current file with its own format, or, when it came from a
 // kind of file that cannot be written, with the current format's extension.
-bool SaveToCurrentFile() {
+bool SaveToCurrentFile(HWND owner) {
     std::wstring path = CurrentFile.path;
     int32_t format = CurrentFile.format;
     uint32_t options = CurrentFile.formatFlags;
@@ -188,22 +189,22 @@ bool SaveToCurrentFile() {
         options = CurrentOptions();
         FixExtension(path, format);
     }
-    if (!SaveImage(path, format, options, false)) {
-        ShowSaveError();
+    if (!SaveImage(path, format, options, nullptr)) {
+        ShowSaveError(owner);
         return false;
     }
-    AfterSave(path, format, options);
+    AfterSave(owner, path, format, options);
     return true;
 }
 
 // The dialog started with the automatic format and options; what is chosen there is used for
 // this save only, and the current format and options come back afterwards.
-bool AskWithAutomaticFormat(std::wstring& path, int32_t& format, uint32_t& options) {
+bool AskWithAutomaticFormat(HWND owner, std::wstring& path, int32_t& format, uint32_t& options) {
     const int32_t previousFormat = CurrentFormat();
     const uint32_t previousOptions = CurrentOptions();
     CurrentFormat() = g_settings.AutoFormat;
     CurrentOptions() = g_settings.AutoFlags;
-    const bool chosen = SaveAsDialog(path, &g_settings.AutoDir);
+    const bool chosen = SaveAsDialog(owner, path, &g_settings.AutoDir);
     format = CurrentFormat();
     options = CurrentOptions();
     CurrentFormat() = previousFormat;
@@ -211,7 +212,7 @@ bool AskWithAutomaticFormat(std::wstring& path, int32_t& format, uint32_t& optio
     return chosen;
 }
 
-void AutoSaveWithoutFile() {
+void AutoSaveWithoutFile(HWND owner) {
     std::wstring path;
     int32_t format = g_settings.AutoFormat;
     uint32_t options = g_settings.AutoFlags;
@@ -219,7 +220,7 @@ void AutoSaveWithoutFile() {
     if (g_settings.Flags & FlagsBit::NoSavePrompt) {
         const std::wstring& folder = g_settings.AutoDir;
         if (FolderExists(folder)) {
-            const FileNameResult name = ExpandCurrentImageName(g_settings.AutoName, folder, format, kSavePathCapacity);
+            const FileNameResult name = ExpandCurrentImageName(g_settings.AutoName, folder, format, kFileDialogPathCapacity);
             // A name whose file exists (the counter ran out, or there is none) is never
             // overwritten without asking.
             if (name.status == FileNameStatus::Ok) {
@@ -227,28 +228,18 @@ void AutoSaveWithoutFile() {
                 ask = false;
             }
         } else {
-            ShowInvalidFolderBox(folder);
+            ShowInvalidFolderBox(owner, folder);
         }
     }
-    if (ask && !AskWithAutomaticFormat(path, format, options)) return;
-    if (!SaveImage(path, format, options, false)) {
-        ShowSaveError();
+    if (ask && !AskWithAutomaticFormat(owner, path, format, options)) return;
+    if (!SaveImage(path, format, options, nullptr)) {
+        ShowSaveError(owner);
         return;
     }
-    AfterSave(path, format, options);
+    AfterSave(owner, path, format, options);
 }
 
 }  // namespace
-
-bool FileOrFolderExists(const std::wstring& path) {
-    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool FolderExists(const std::wstring& path) {
-    if (path.empty()) return false;
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 TemplateTime CurrentImageTime() {
     const SYSTEMTIME& time = CurrentImage.captureTime;
@@ -275,7 +266,7 @@ FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const st
     return ExpandFileNameTemplate(request, ProbeExists, nullptr);
 }
 
-bool SaveAsDialog(std::wstring& path, const std::wstring* folder) {
+bool SaveAsDialog(HWND owner, std::wstring& path, const std::wstring* folder) {
     if (!IsImageFormat(CurrentFormat())) CurrentFormat() = ImageFormat::Png;
     const std::wstring startFolder = folder ? *folder : g_settings.SaveFolder;
 
@@ -289,28 +280,27 @@ bool SaveAsDialog(std::wstring& path, const std::wstring* folder) {
             FixExtension(initial, CurrentFormat());
         }
     } else {
-        initial = ExpandCurrentImageName(g_settings.AutoName, startFolder, CurrentFormat(), kSavePathCapacity).name;
+        initial = ExpandCurrentImageName(g_settings.AutoName, startFolder, CurrentFormat(), kFileDialogPathCapacity).name;
     }
-    wchar_t buffer[kSavePathCapacity] = {};
-    if (initial.size() < kSavePathCapacity) wmemcpy(buffer, initial.c_str(), initial.size());
+    wchar_t buffer[kFileDialogPathCapacity] = {};
+    if (initial.size() < kFileDialogPathCapacity) wmemcpy(buffer, initial.c_str(), initial.size());
 
     const std::wstring filter = SaveDialogFilter();
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = g_shell.mainWindow;
-    dialog.hInstance = g_shell.module;
+    dialog.hwndOwner = owner;
+    dialog.hInstance = ProgramModule();
     dialog.lpstrFilter = filter.c_str();
     dialog.nFilterIndex = static_cast<DWORD>(CurrentFormat());
     dialog.lpstrFile = buffer;
-    dialog.nMaxFile = kSavePathCapacity;
+    dialog.nMaxFile = static_cast<DWORD>(kFileDialogPathCapacity);
     dialog.lpstrInitialDir = FolderExists(startFolder) ? startFolder.c_str() : nullptr;
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE |
                    OFN_ENABLESIZING;
     dialog.lpfnHook = SaveAsHookProc;
     dialog.lpTemplateName = MAKEINTRESOURCEW(IDD_SAVE_AS_EXTRA);
 
-    ++g_shell.modalDepth;
-    ScopeExit leaveModal([] { --g_shell.modalDepth; });
+    ModalScope modal;
     if (!GetSaveFileNameW(&dialog)) return false;
 
     if (IsImageFormat(static_cast<int32_t>(dialog.nFilterIndex))) CurrentFormat() = static_cast<int32_t>(dialog.nFilterIndex);
@@ -320,79 +310,71 @@ bool SaveAsDialog(std::wstring& path, const std::wstring* folder) {
     return true;
 }
 
-void AfterSave(const std::wstring& path, int32_t format, uint32_t options) {
+void AfterSave(HWND owner, const std::wstring& path, int32_t format, uint32_t options) {
     CurrentFile.path = path;
     CurrentFile.format = format;
     CurrentFile.formatFlags = options;
-    UpdateStatusLine(true);  // also marks the current file saved
-    if (g_settings.Flags & FlagsBit::RunAfterSave) RunSaveCommand();
+    CurrentFile.saved = true;
+    if (g_settings.Flags & FlagsBit::RunAfterSave) RunSaveCommand(owner);
 }
 
-bool SaveCommand() {
+bool SaveCommand(HWND owner) {
     if (CurrentImage.empty()) return false;
-    if (CurrentFile.path.empty()) return SaveAsCommand(false);
+    if (CurrentFile.path.empty()) return SaveAsCommand(owner, nullptr);
     if (CurrentFile.saved) return true;
-    return SaveToCurrentFile();
+    return SaveToCurrentFile(owner);
 }
 
-bool SaveAsCommand(bool thumbnail) {
+bool SaveAsCommand(HWND owner, const ThumbnailBox* thumbnail) {
     if (CurrentImage.empty()) return false;
     std::wstring path;
-    if (!SaveAsDialog(path, nullptr)) return false;
+    if (!SaveAsDialog(owner, path, nullptr)) return false;
     if (!SaveImage(path, CurrentFormat(), CurrentOptions(), thumbnail)) {
-        ShowSaveError();
+        ShowSaveError(owner);
         return false;
     }
-    AfterSave(path, CurrentFormat(), CurrentOptions());
+    AfterSave(owner, path, CurrentFormat(), CurrentOptions());
     return true;
 }
 
-void OnAutoOutputTimer() {
-    if (g_shell.mainWindow) KillTimer(g_shell.mainWindow, kAutoOutputTimer);
-    AutoOutput();
-}
-
-void AutoOutput() {
+void AutoOutput(HWND owner) {
     if (CurrentImage.empty()) return;
     const uint32_t flags = g_settings.Flags;
     if ((flags & FlagsBit::AutoSave) && (CurrentFile.path.empty() || !CurrentFile.saved)) {
         if (CurrentFile.path.empty()) {
-            AutoSaveWithoutFile();
+            AutoSaveWithoutFile(owner);
         } else {
-            SaveToCurrentFile();
+            SaveToCurrentFile(owner);
         }
     }
     // Copying does not depend on how the save went.
-    if (g_settings.Flags & FlagsBit::AutoCopy) CopyPicture(false);
+    if (g_settings.Flags & FlagsBit::AutoCopy) CopyPicture(owner, nullptr);
 }
 
-void ArmAutoOutput(AutoOutputEvent event) {
-    const uint32_t delay = AutoOutputDelay(event, g_settings.Flags, !CurrentFile.path.empty(), CurrentFile.saved);
-    if (delay != 0 && g_shell.mainWindow) SetTimer(g_shell.mainWindow, kAutoOutputTimer, delay, nullptr);
+uint32_t AutoOutputDelayAfter(AutoOutputEvent event) {
+    return AutoOutputDelay(event, g_settings.Flags, !CurrentFile.path.empty(), CurrentFile.saved);
 }
 
-void ToggleAutoSave() {
-    const bool wasOn = (g_settings.Flags & FlagsBit::AutoSave) != 0;
+bool ToggleAutoSave() {
     g_settings.Flags ^= FlagsBit::AutoSave;
-    if (!wasOn) ArmAutoOutput(AutoOutputEvent::AutoSaveSwitchedOn);
+    return (g_settings.Flags & FlagsBit::AutoSave) != 0;
 }
 
-void ToggleAutoCopy() {
-    const bool wasOn = (g_settings.Flags & FlagsBit::AutoCopy) != 0;
+bool ToggleAutoCopy() {
     g_settings.Flags ^= FlagsBit::AutoCopy;
-    if (!wasOn) ArmAutoOutput(AutoOutputEvent::AutoCopySwitchedOn);
+    return (g_settings.Flags & FlagsBit::AutoCopy) != 0;
 }
 
-bool RunSaveCommand() {
+bool RunSaveCommand(HWND owner) {
     if (g_settings.RunOnSave.empty()) return true;
     const std::wstring line = ExpandCommandTemplate(g_settings.RunOnSave, CurrentImageTime(), CurrentFile.path);
     const CommandSplit split = SplitCommandLine(line, ProbeExists, nullptr);
     if (split.program.empty()) return true;
     const HINSTANCE started =
-        ShellExecuteW(g_shell.mainWindow, L"open", split.program.c_str(),
+        ShellExecuteW(owner, L"open", split.program.c_str(),
                       split.parameters.empty() ? nullptr : split.parameters.c_str(), nullptr, SW_SHOWNORMAL);
     if (reinterpret_cast<INT_PTR>(started) > 32) return true;
-    ShowErrorBox(g_shell.mainWindow,
+    ShowErrorBox(owner,
                  GetText(IDS_RUN_COMMAND_FAILED) + L"\r\n\r\n" + split.program + L" " + split.parameters);
     return false;
 }

@@ -8,48 +8,45 @@
 #include <cstdint>
 #include <string>
 
+#include "base/file_system_win.h"
+#include "imaging/effects.h"
 #include "output/file_name_template.h"
 #include "output/save_rules.h"
 
-// The main window's single-shot timer of the automatic output.
-constexpr UINT_PTR kAutoOutputTimer = 654;
-
-// Capacity of the path buffers of the file dialogs and of names expanded for them.
-constexpr size_t kSavePathCapacity = 1028;
+// Every dialog and box of saving is owned by owner, the window the command came from. The
+// commands change CurrentFile; the caller shows the outcome.
 
 // "&Save": writes to the current file without asking (its format fixed for the current one
 // when it was opened from another kind of file), or asks through Save As when there is none.
 // True when the image is now saved; a failed write shows the save error box.
-bool SaveCommand();
-// "Save &As..." and "Save &Thumbnail As...". True when a file was written.
-bool SaveAsCommand(bool thumbnail);
+bool SaveCommand(HWND owner);
+// "Save &As..." and, with a thumbnail box, "Save &Thumbnail As...". True when a file was
+// written.
+bool SaveAsCommand(HWND owner, const ThumbnailBox* thumbnail);
 
 // The save dialog, explorer style with the bit-depth button and the transparency box below
 // the standard controls. folder is where it starts (null: the last folder, which the dialog
 // then updates). It edits the current format and options (g_settings.SaveAsFormat,
 // SaveAsFlags), also when cancelled. On OK path is the chosen file with the extension of the
 // chosen format and the result is true.
-bool SaveAsDialog(std::wstring& path, const std::wstring* folder);
+bool SaveAsDialog(HWND owner, std::wstring& path, const std::wstring* folder);
 
 // After a successful write: the file becomes the current file, saved, and the after-save
 // command runs when it is enabled.
-void AfterSave(const std::wstring& path, int32_t format, uint32_t options);
+void AfterSave(HWND owner, const std::wstring& path, int32_t format, uint32_t options);
 
-// The handler of timer 654 (the main window calls it from WM_TIMER): stops the timer and runs
-// AutoOutput.
-void OnAutoOutputTimer();
 // Saves (AutoSave) and copies (AutoCopy) the current image as the settings say.
-void AutoOutput();
-// Arms timer 654 for what happened, replacing a pending firing; nothing when the event does
-// not call for the automatic output.
-void ArmAutoOutput(AutoOutputEvent event);
-// "Auto &Save" and "Auto &Copy": flip the Flags bit and arm the timer when it went on.
-void ToggleAutoSave();
-void ToggleAutoCopy();
+void AutoOutput(HWND owner);
+// Milliseconds until the automatic output should run after event, given the settings and
+// the current file; 0 when the event does not call for it.
+uint32_t AutoOutputDelayAfter(AutoOutputEvent event);
+// "Auto &Save" and "Auto &Copy": flip the Flags bit; true when it is now on.
+bool ToggleAutoSave();
+bool ToggleAutoCopy();
 
 // Starts the RunOnSave command with the current file filled in. False when the shell could
 // not start it (after the error box); true when it started or there was nothing to start.
-bool RunSaveCommand();
+bool RunSaveCommand(HWND owner);
 
 // Template expansion with the current image's time, title and class, probing the real disk.
 // An empty template means AutoName; format -1 the current format.
@@ -58,6 +55,3 @@ FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const st
 
 // The capture time of the current image in the templates' form.
 TemplateTime CurrentImageTime();
-// Whether path names an existing file or folder; whether it is a folder.
-bool FileOrFolderExists(const std::wstring& path);
-bool FolderExists(const std::wstring& path);

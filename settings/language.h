@@ -1,6 +1,8 @@
 // The string lookup every window uses, and loading or changing the language file.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
 
@@ -14,8 +16,6 @@ std::wstring GetText(unsigned id);
 std::wstring GetFormatText(unsigned id);
 
 // Loads "lang\" + name + ".lng" of the program folder; true also for the empty name and for
-// a file turned down for its version (after asking the user); false when the file cannot be
-// read or does not parse.
-bool LoadLanguage(const std::wstring& name);
-// After the settings dialog: loads the chosen language and tells every window to reload.
-void ChangeLanguage(const std::wstring& name);
+// a file turned down for its version (after asking the user in a box over owner); false when
+// the file cannot be read or does not parse.
+bool LoadLanguage(const std::wstring& name, HWND owner);

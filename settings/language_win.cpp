@@ -3,11 +3,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cwchar>
-
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "app/win32_handles.h"
+#include "base/process.h"
+#include "base/system_helpers_win.h"
+#include "base/win32_handles.h"
 #include "resources/string_ids.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
@@ -19,7 +17,7 @@ constexpr wchar_t kForumAddress[] = L"https://forum.quorvan.com/";
 
 size_t BuiltInText(uint32_t id, wchar_t* buffer, size_t capacity) {
     if (!buffer || capacity == 0) return 0;
-    const int length = LoadStringW(g_shell.module, id, buffer, static_cast<int>(capacity > 0x7FFFFFFF ? 0x7FFFFFFF : capacity));
+    const int length = LoadStringW(ProgramModule(), id, buffer, static_cast<int>(capacity > 0x7FFFFFFF ? 0x7FFFFFFF : capacity));
     if (length <= 0) {
         buffer[0] = 0;
         return 0;
@@ -27,12 +25,12 @@ size_t BuiltInText(uint32_t id, wchar_t* buffer, size_t capacity) {
     return static_cast<size_t>(length);
 }
 
-void AskAboutOldLanguageFile(const std::wstring& name) {
+void AskAboutOldLanguageFile(const std::wstring& name, HWND owner) {
     const std::wstring text = L"The language file (" + name + L".lng) does not support Vistrel v3.x!" +
                               L"\r\n\r\nPlease visit Quorvan Forums (" + kForumAddress +
                               L") to download the updated language file.\r\n\r\nWould you like to visit Quorvan Forums now?";
-    if (ShowMessageBox(g_shell.mainWindow, text, L"Vistrel", MB_YESNO | MB_ICONWARNING) == IDYES) {
-        ShellExecuteW(g_shell.mainWindow, L"open", kForumAddress, nullptr, nullptr, SW_SHOWNORMAL);
+    if (ShowMessageBox(owner, text, L"Vistrel", MB_YESNO | MB_ICONWARNING) == IDYES) {
+        ShellExecuteW(owner, L"open", kForumAddress, nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 
@@ -50,10 +48,6 @@ LanguageLoadResult LoadLanguageFile(const std::wstring& path) {
     unique_view view(MapViewOfFile(mapping.get(), FILE_MAP_READ, 0, 0, 0));
     if (!view) return failed;
     return LoadLanguageFromBytes(g_languageTable, view.get(), static_cast<size_t>(size.QuadPart), BuiltInText);
-}
-
-void BroadcastReloadTexts() {
-    if (g_shell.mainWindow) SendMessageW(g_shell.mainWindow, kReloadTexts, 0, 0);
 }
 
 }  // namespace
@@ -74,27 +68,21 @@ std::wstring GetFormatText(unsigned id) {
     return std::wstring(buffer, length);
 }
 
-bool LoadLanguage(const std::wstring& name) {
+bool LoadLanguage(const std::wstring& name, HWND owner) {
     g_languageTable.Clear();
     g_settings.LangFile.clear();
     if (name.empty()) return true;
     if (!IsValidLanguageName(name)) return false;
-    const LanguageLoadResult result = LoadLanguageFile(g_shell.programDirectory + L"lang\\" + name + L".lng");
+    const LanguageLoadResult result = LoadLanguageFile(g_process.programDirectory + L"lang\\" + name + L".lng");
     if (result.status != LanguageFileStatus::Ok) {
         g_languageTable.Clear();
         return false;
     }
     if (!result.versionAccepted) {
         g_languageTable.Clear();
-        AskAboutOldLanguageFile(name);
+        AskAboutOldLanguageFile(name, owner);
         return true;
     }
     g_settings.LangFile = name;
     return true;
-}
-
-void ChangeLanguage(const std::wstring& name) {
-    if (_wcsicmp(name.c_str(), g_settings.LangFile.c_str()) == 0) return;
-    if (!LoadLanguage(name)) ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorLoadLanguageFile);
-    BroadcastReloadTexts();
 }

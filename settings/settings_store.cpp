@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 #include "settings/settings_values.h"
 
 namespace {
@@ -176,22 +176,22 @@ struct RegionSource {
     bool readSize = true;
 };
 
-RegionSource ApplyRegionOptions(Settings& settings, const LaunchRequest& launch) {
+RegionSource ApplyRegionOptions(Settings& settings, const RegionOverrides& region) {
     RegionSource source;
-    if (launch.flags & LaunchBit::FixedPos) {
+    if (region.fixedPos) {
         settings.RcFlags |= RcFlagsBit::StorePosition;
-        settings.RcPosX = launch.fixedPosX;
-        settings.RcPosY = launch.fixedPosY;
+        settings.RcPosX = region.posX;
+        settings.RcPosY = region.posY;
         source.readPosition = false;
-    } else if (launch.flags & LaunchBit::NoFixedPos) {
+    } else if (region.noFixedPos) {
         settings.RcFlags &= ~RcFlagsBit::StorePosition;
     }
-    if (launch.flags & LaunchBit::FixedSize) {
+    if (region.fixedSize) {
         settings.RcFlags |= RcFlagsBit::FixedSize;
-        settings.RcSizeX = launch.fixedWidth;
-        settings.RcSizeY = launch.fixedHeight;
+        settings.RcSizeX = region.width;
+        settings.RcSizeY = region.height;
         source.readSize = false;
-    } else if (launch.flags & LaunchBit::NoFixedSize) {
+    } else if (region.noFixedSize) {
         settings.RcFlags &= ~RcFlagsBit::FixedSize;
     }
     return source;
@@ -285,7 +285,7 @@ void LoadSettingsFrom(Settings& settings, const ProfileIo& profile, const Settin
 
     if (settings.Version < kSettingsVersion) {
         ApplyFirstRunChoices(settings, environment);
-        ApplyRegionOptions(settings, environment.launch);
+        ApplyRegionOptions(settings, environment.region);
     } else {
         RegionSource region;
         for (const KeyDef& def : kGeneralKeys) {
@@ -296,7 +296,7 @@ void LoadSettingsFrom(Settings& settings, const ProfileIo& profile, const Settin
             if (def.wordField == &Settings::Flags && !environment.autostartValuePresent) {
                 settings.Flags &= ~FlagsBit::Autostart;
             }
-            if (def.wordField == &Settings::RcFlags) region = ApplyRegionOptions(settings, environment.launch);
+            if (def.wordField == &Settings::RcFlags) region = ApplyRegionOptions(settings, environment.region);
         }
         ReadTools(settings, profile, environment);
     }

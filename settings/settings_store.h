@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/launch_request.h"
 #include "settings/settings.h"
 
 struct ProfileIo {
@@ -18,11 +17,24 @@ struct ProfileIo {
     bool (*writeEmptySection)(void* context, const wchar_t* section) = nullptr;
 };
 
+// What the command line says about the region capture's fixed position and size: a fixed
+// value wins over the stored one, a "no" option switches the stored one off.
+struct RegionOverrides {
+    bool fixedPos = false;
+    bool noFixedPos = false;
+    bool fixedSize = false;
+    bool noFixedSize = false;
+    int32_t posX = 0;
+    int32_t posY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 struct SettingsEnvironment {
     std::wstring programFolder;  // with its trailing backslash
     std::wstring myPictures;     // empty when the shell does not know it
     uint32_t osLevel = 0;
-    LaunchRequest launch;
+    RegionOverrides region;
     bool autostartValuePresent = false;
     int32_t paneWidthDefault = 128;
     // Expands %NAME% parts; returns false when expansion fails. Null: no expansion.

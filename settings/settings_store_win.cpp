@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/shell.h"
-#include "app/win32_handles.h"
+#include "base/process.h"
+#include "base/win32_handles.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ std::wstring ExecutablePath() {
     return length && length < buffer.size() ? std::wstring(buffer.data(), length) : std::wstring();
 }
 
-std::wstring SettingsFilePath() { return g_shell.programDirectory + kSettingsFileName; }
+std::wstring SettingsFilePath() { return g_process.programDirectory + kSettingsFileName; }
 
 std::wstring FolderOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L'\\');
@@ -100,9 +100,8 @@ bool FlushToDisk(const std::wstring& path) {
 
 SettingsEnvironment CurrentSettingsEnvironment() {
     SettingsEnvironment environment;
-    environment.programFolder = g_shell.programDirectory;
-    environment.osLevel = g_shell.osLevel;
-    environment.launch = g_shell.launch;
+    environment.programFolder = g_process.programDirectory;
+    environment.osLevel = g_process.osLevel;
     environment.paneWidthDefault = MulDiv(128, LOWORD(GetDialogBaseUnits()), 6);
     environment.expandEnvironment = ExpandEnvironment;
     return environment;
@@ -154,8 +153,9 @@ bool WriteSettingsFile(const std::wstring& iniPath, Settings& settings, const Se
     return true;
 }
 
-void LoadSettings() {
+void LoadSettings(const RegionOverrides& region) {
     SettingsEnvironment environment = CurrentSettingsEnvironment();
+    environment.region = region;
     environment.autostartValuePresent = IsAutostartValuePresent();
     environment.myPictures = MyPicturesFolder();
     ReadSettingsFile(SettingsFilePath(), g_settings, environment);

@@ -5,8 +5,11 @@
 
 #include "settings/settings_store.h"
 
-// Fills g_settings from Vistrel.ini beside the executable; never fails.
-void LoadSettings();
+constexpr wchar_t kSettingsFileName[] = L"Vistrel.ini";
+
+// Fills g_settings from Vistrel.ini beside the executable, with the command line's region
+// options over the stored ones; never fails.
+void LoadSettings(const RegionOverrides& region);
 // Writes the autostart entry and Vistrel.ini; true when the new file is in place.
 bool SaveSettings();
 // The LangFile value of Vistrel.ini, whatever the file's version.

@@ -145,3 +145,17 @@ std::wstring EncodeProfileText(std::wstring_view value) {
     result.push_back(L'"');
     return result;
 }
+
+int32_t ClampRegionSize(int64_t value) {
+    // Far beyond any screen GDI can address, yet small enough for pointer - size + 1.
+    constexpr int64_t kMaxRegionSize = 65535;
+    if (value < 0) return 0;
+    return static_cast<int32_t>(value > kMaxRegionSize ? kMaxRegionSize : value);
+}
+
+int32_t ClampRegionPosition(int64_t value) {
+    constexpr int64_t kLimit = 2000000000;
+    if (value < -kLimit) return static_cast<int32_t>(-kLimit);
+    if (value > kLimit) return static_cast<int32_t>(kLimit);
+    return static_cast<int32_t>(value);
+}

@@ -37,3 +37,12 @@ std::wstring CollapseProgramFolder(std::wstring_view path, std::wstring_view pro
 // value that starts or ends with a blank or a quote is written inside double quotes; the
 // reader's stripping then gives the value back exactly.
 std::wstring EncodeProfileText(std::wstring_view value);
+
+// "No position": outside every screen, so the region capture starts at the screen centre.
+constexpr int32_t kNoFixedPosition = -2000000000;
+
+// The region capture adds and subtracts these values from screen coordinates, so values that
+// come from outside (command line, another instance, the settings file) are kept in a range
+// where that arithmetic cannot overflow. The "no position" marker survives unchanged.
+int32_t ClampRegionSize(int64_t value);
+int32_t ClampRegionPosition(int64_t value);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 
 namespace {
 

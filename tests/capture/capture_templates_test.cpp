@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 #include "capture/capture_templates.h"
 #include "settings/settings.h"
 

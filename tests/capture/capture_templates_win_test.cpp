@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/os_level.h"
-#include "app/shell.h"
+#include "base/os_level.h"
+#include "base/process.h"
 #include "capture/capture_templates.h"
 #include "capture/capture_templates_win.h"
 #include "settings/settings.h"
@@ -60,7 +60,7 @@ StoredValue Missing() {
 class SkinDetectionTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_shell.module = GetModuleHandleW(nullptr);
+        g_process.module = GetModuleHandleW(nullptr);
         g_settings = Settings();
         for (size_t i = 0; i < kKeyDepth; ++i) existed_[i] = KeyExists(kKeyPath[i]);
         ASSERT_FALSE(existed_[kKeyDepth - 1]) << "this prefix already holds WindowBlinds settings; not touching them";
@@ -71,7 +71,7 @@ protected:
 
         WNDCLASSW frameClass = {};
         frameClass.lpfnWndProc = DefWindowProcW;
-        frameClass.hInstance = g_shell.module;
+        frameClass.hInstance = g_process.module;
         frameClass.lpszClassName = L"N_FRAME";
         RegisterClassW(&frameClass);
     }
@@ -86,7 +86,7 @@ protected:
         SelectCaptureTemplate();
     }
     void OpenFrame() {
-        if (!frame_) frame_ = CreateWindowExW(0, L"N_FRAME", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, g_shell.module, nullptr);
+        if (!frame_) frame_ = CreateWindowExW(0, L"N_FRAME", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, g_process.module, nullptr);
         ASSERT_NE(nullptr, frame_);
     }
     void CloseFrame() {
@@ -150,7 +150,7 @@ TEST_F(SkinDetectionTest, PicksTheRowOfTheSkinSetInTheRegistry) {
         }
         Store(L"WBOn", c.wbOn);
         Store(L"SkinSet2", c.skinSet);
-        g_shell.osLevel = c.osLevel;
+        g_process.osLevel = c.osLevel;
         SelectCaptureTemplate();
         EXPECT_EQ(c.row, ActiveRow()) << c.name;
     }
@@ -161,7 +161,7 @@ TEST_F(SkinDetectionTest, StoredValuesWinAndAMissingKeyMeansNoSkin) {
     OpenFrame();
     Store(L"WBOn", Text(L"1"));
     Store(L"SkinSet2", Text(L"Leo"));
-    g_shell.osLevel = kWin7Level;
+    g_process.osLevel = kWin7Level;
     g_settings.Flags |= FlagsBit::UseCaptureSettings;
     g_settings.FlagsCap = 0x6;
     g_settings.FixLeft = 5;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/snapshot_controller.h"
-#include "output/current_file.h"
+#include "capture/current_image.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -57,18 +57,18 @@ COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
 class SnapshotControllerTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_shell.module = GetModuleHandleW(nullptr);
+        g_process.module = GetModuleHandleW(nullptr);
         g_settings = Settings();
         g_settings.Flags &= ~(FlagsBit::AutoSave | FlagsBit::AutoCopy | FlagsBit::PlaySound);
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = FixtureProc;
-        windowClass.hInstance = g_shell.module;
+        windowClass.hInstance = g_process.module;
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = L"SnapshotFixture";
         RegisterClassW(&windowClass);
         fixture_ = CreateWindowExW(WS_EX_TOPMOST, L"SnapshotFixture", L"Known colours", WS_POPUP | WS_VISIBLE,
                                    kFixtureRect.left, kFixtureRect.top, kFixtureRect.right - kFixtureRect.left,
-                                   kFixtureRect.bottom - kFixtureRect.top, nullptr, nullptr, g_shell.module, nullptr);
+                                   kFixtureRect.bottom - kFixtureRect.top, nullptr, nullptr, g_process.module, nullptr);
         ASSERT_TRUE(fixture_);
         UpdateWindow(fixture_);
         SetCursorPos(250, 260);
@@ -77,13 +77,12 @@ protected:
     void TearDown() override {
         DiscardCurrentImage();
         if (fixture_) DestroyWindow(fixture_);
-        g_shell.mainWindow = nullptr;
     }
     HWND fixture_ = nullptr;
 };
 
 TEST_F(SnapshotControllerTest, FullScreenCapturesTheMonitorWithItsPixelsAndCursor) {
-    ASSERT_TRUE(TakeSnapshot(FullScreen, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::FullScreen, true));
     ASSERT_FALSE(CurrentImage.empty());
     BITMAP info = {};
     ASSERT_TRUE(GetObjectW(CurrentImage.imageBitmap.get(), sizeof(info), &info));
@@ -107,59 +106,45 @@ TEST_F(SnapshotControllerTest, FullScreenCapturesTheMonitorWithItsPixelsAndCurso
     } else {
         EXPECT_EQ(nullptr, CurrentImage.cursor.get());
     }
-    EXPECT_EQ(FullScreen, LastCaptureMode());
+    EXPECT_EQ(CaptureMode::FullScreen, LastCaptureMode());
 }
 
 TEST_F(SnapshotControllerTest, EachAttemptDiscardsThePreviousImage) {
-    ASSERT_TRUE(TakeSnapshot(FullScreen, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::FullScreen, true));
     CurrentFile.path = L"C:\\shot.png";
     CurrentFile.format = 3;
     // Object and Region selection are not available yet: the attempt fails cleanly, the old
     // image is gone and the process priority is back where it was.
     const DWORD priority = GetPriorityClass(GetCurrentProcess());
-    EXPECT_FALSE(TakeSnapshot(Region, true));
+    EXPECT_EQ(SnapshotOutcome::Failed, TakeSnapshot(CaptureMode::Region, true));
     EXPECT_TRUE(CurrentImage.empty());
     EXPECT_EQ(L"", CurrentFile.path);
     EXPECT_EQ(0, CurrentFile.format);
     EXPECT_EQ(priority, GetPriorityClass(GetCurrentProcess()));
-    EXPECT_EQ(Region, LastCaptureMode());
+    EXPECT_EQ(CaptureMode::Region, LastCaptureMode());
     // Any other number takes the last mode.
-    EXPECT_FALSE(TakeSnapshot(-1, true));
-    EXPECT_EQ(Region, LastCaptureMode());
+    EXPECT_EQ(SnapshotOutcome::Failed, TakeSnapshot(-1, true));
+    EXPECT_EQ(CaptureMode::Region, LastCaptureMode());
 }
 
-// A stand-in main window whose status line tries to start a second capture while the first
-// one is still running.
+// A request that arrives while the first capture is still running (as a hotkey does during
+// a selection) tries to start a second one.
 int g_nestedCalls = 0;
-bool g_nestedResult = true;
+SnapshotOutcome g_nestedResult = SnapshotOutcome::Captured;
 
-LRESULT CALLBACK ReentrantStatusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETTEXT && IsSnapshotBusy()) {
-        ++g_nestedCalls;
-        g_nestedResult = TakeSnapshot(FullScreen, true);
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+void TryNestedCapture() {
+    ++g_nestedCalls;
+    g_nestedResult = TakeSnapshot(CaptureMode::FullScreen, true);
 }
 
-TEST_F(SnapshotControllerTest, ASecondCallWhileBusyReturnsFalseAndChangesNothing) {
-    WNDCLASSW statusClass = {};
-    statusClass.lpfnWndProc = ReentrantStatusProc;
-    statusClass.hInstance = g_shell.module;
-    statusClass.lpszClassName = L"ReentrantStatus";
-    RegisterClassW(&statusClass);
-    HWND fakeMain = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, g_shell.module, nullptr);
-    ASSERT_TRUE(fakeMain);
-    CreateWindowExW(0, L"ReentrantStatus", L"", WS_CHILD, 0, 0, 10, 10, fakeMain,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_STATUS)), g_shell.module, nullptr);
-    g_shell.mainWindow = fakeMain;
-
-    EXPECT_TRUE(TakeSnapshot(FullScreen, true));
-    EXPECT_GT(g_nestedCalls, 0);
-    EXPECT_FALSE(g_nestedResult);
+TEST_F(SnapshotControllerTest, ASecondCallWhileBusyReturnsBusyAndChangesNothing) {
+    SetSnapshotBusyObserver(TryNestedCapture);
+    EXPECT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::FullScreen, true));
+    SetSnapshotBusyObserver(nullptr);
+    EXPECT_EQ(1, g_nestedCalls);
+    EXPECT_EQ(SnapshotOutcome::Busy, g_nestedResult);
     EXPECT_FALSE(CurrentImage.empty()) << "the nested call must not have emptied the image";
     EXPECT_FALSE(IsSnapshotBusy());
-    g_shell.mainWindow = nullptr;
-    DestroyWindow(fakeMain);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/os_level.h"
-#include "app/shell.h"
+#include "base/os_level.h"
+#include "base/process.h"
 #include "capture/capture_templates.h"
 #include "capture/capture_templates_win.h"
 #include "capture/desktop_fixture_win.h"
@@ -72,9 +72,8 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
-        g_shell.module = GetModuleHandleW(nullptr);
-        g_shell.osLevel = kWin7Level;
-        g_shell.mainWindow = nullptr;
+        g_process.module = GetModuleHandleW(nullptr);
+        g_process.osLevel = kWin7Level;
         g_settings = Settings();
         g_settings.Flags &= ~(FlagsBit::AutoSave | FlagsBit::AutoCopy | FlagsBit::PlaySound);
         g_settings.BgColor = kFill;
@@ -101,7 +100,7 @@ TEST_F(WindowCaptureOnDesktop, FramedWindowIsItsTrueRectangle) {
     HWND window = Ready(L"Geometry Framed");
     ASSERT_NE(nullptr, window);
     ASSERT_EQ(window, GetForegroundWindow());
-    ASSERT_TRUE(TakeSnapshot(Window, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(300, pixels.width());
     EXPECT_EQ(200, pixels.height());
@@ -115,7 +114,7 @@ TEST_F(WindowCaptureOnDesktop, FramedWindowIsItsTrueRectangle) {
     EXPECT_NE(kFramedColor, pixels.at(150, 5)) << "the caption is part of the image";
     EXPECT_EQ(L"Geometry Framed", CurrentImage.title);
     EXPECT_EQ(L"GeometryFixture", CurrentImage.className);
-    EXPECT_EQ(Window, LastCaptureMode());
+    EXPECT_EQ(CaptureMode::Window, LastCaptureMode());
     DiscardCurrentImage();
 }
 
@@ -127,7 +126,7 @@ TEST_F(WindowCaptureOnDesktop, WindowRegionGivesItsBoundingBoxAndEllipse) {
     ASSERT_NE(ERROR, GetWindowRgn(window, own.get()));
     RECT box;
     GetRgnBox(own.get(), &box);
-    ASSERT_TRUE(TakeSnapshot(Window, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(Width(box), pixels.width());
     EXPECT_EQ(Height(box), pixels.height());
@@ -159,7 +158,7 @@ TEST_F(WindowCaptureOnDesktop, MaximisedWindowIsTheWorkAreaAndNeverRounded) {
     ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor));
     for (bool rounded : {false, true}) {
         if (rounded) capture_test::UseCaptureTemplate(CaptureTemplate{0x7, 3, 3, 3, 3, 3, 3, 3, 3, 20, 20});
-        ASSERT_TRUE(TakeSnapshot(Window, true));
+        ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
         const BitmapPixels pixels(CurrentImage.imageBitmap.get());
         EXPECT_EQ(Width(monitor.rcWork), pixels.width()) << "rounded template " << rounded;
         EXPECT_EQ(Height(monitor.rcWork), pixels.height()) << "rounded template " << rounded;
@@ -176,7 +175,7 @@ TEST_F(WindowCaptureOnDesktop, ToolWindowIsNeitherRoundedNorEnlarged) {
     HWND window = Ready(L"Geometry Tool");
     ASSERT_NE(nullptr, window);
     capture_test::UseCaptureTemplate(CaptureTemplate{0x7, 3, 3, 3, 3, 4, 4, 4, 4, 20, 20});
-    ASSERT_TRUE(TakeSnapshot(Window, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(300, pixels.width());
     EXPECT_EQ(200, pixels.height());
@@ -192,7 +191,7 @@ TEST_F(WindowCaptureOnDesktop, RoundedCornersOnTopLeaveTheBottomSquare) {
     HWND window = Ready(L"Geometry Framed");
     ASSERT_NE(nullptr, window);
     capture_test::UseCaptureTemplate(CaptureTemplate{0x12, 0, 0, 0, 0, 0, 0, 0, 0, 8, 9});
-    ASSERT_TRUE(TakeSnapshot(Window, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(300, pixels.width());
     EXPECT_EQ(200, pixels.height());
@@ -264,7 +263,7 @@ TEST_F(WindowCaptureOnDesktop, ApplicationTakesOwnedDialogAndMenuButNotShadowOrS
     ASSERT_NE(Describe(expected), Describe(Union(expected, WindowRectOf(second))));
     ASSERT_NE(Describe(expected), Describe(Union(expected, WindowRectOf(shadow))));
 
-    ASSERT_TRUE(TakeSnapshot(Application, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Application, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(Width(expected), pixels.width()) << "expected " << Describe(expected);
     EXPECT_EQ(Height(expected), pixels.height()) << "expected " << Describe(expected);
@@ -310,7 +309,7 @@ TEST_F(WindowCaptureOnDesktop, OwnedDialogGapIsOutsideTheShape) {
     ASSERT_NE(nullptr, main);
     ASSERT_NE(nullptr, owned);
     const RECT expected = Union(WindowRectOf(main), WindowRectOf(owned));
-    ASSERT_TRUE(TakeSnapshot(Application, true));
+    ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Application, true));
     const BitmapPixels pixels(CurrentImage.imageBitmap.get());
     EXPECT_EQ(Width(expected), pixels.width());
     EXPECT_EQ(Height(expected), pixels.height());
@@ -333,16 +332,16 @@ TEST_F(WindowCaptureOnDesktop, WindowBeyondTheScreenEdgeStopsAtTheVirtualScreen)
     ASSERT_TRUE(StartFixture(L"framed -100 100 300 200"));
     HWND window = Ready(L"Geometry Framed");
     ASSERT_NE(nullptr, window);
-    for (int mode : {Window, Application}) {
-        ASSERT_TRUE(TakeSnapshot(mode, true)) << "mode " << mode;
+    for (CaptureMode mode : {CaptureMode::Window, CaptureMode::Application}) {
+        ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(mode, true)) << "mode " << ModeNumber(mode);
         const BitmapPixels pixels(CurrentImage.imageBitmap.get());
-        EXPECT_EQ(200, pixels.width()) << "mode " << mode;
-        EXPECT_EQ(200, pixels.height()) << "mode " << mode;
+        EXPECT_EQ(200, pixels.width()) << "mode " << ModeNumber(mode);
+        EXPECT_EQ(200, pixels.height()) << "mode " << ModeNumber(mode);
         ASSERT_TRUE(CurrentImage.shape);
         RECT box;
         GetRgnBox(CurrentImage.shape.get(), &box);
-        EXPECT_EQ(Describe(RECT{0, 0, 200, 200}), Describe(box)) << "mode " << mode;
-        EXPECT_EQ(kFramedColor, pixels.at(0, 100)) << "mode " << mode;
+        EXPECT_EQ(Describe(RECT{0, 0, 200, 200}), Describe(box)) << "mode " << ModeNumber(mode);
+        EXPECT_EQ(kFramedColor, pixels.at(0, 100)) << "mode " << ModeNumber(mode);
         DiscardCurrentImage();
     }
 }
@@ -351,10 +350,10 @@ TEST_F(WindowCaptureOnDesktop, NoForegroundWindowMeansFullScreen) {
     ASSERT_TRUE(StartFixture(L"framed 200 150 300 200"));
     HWND window = Ready(L"Geometry Framed");
     ASSERT_NE(nullptr, window);
-    for (int mode : {Application, Window}) {
+    for (CaptureMode mode : {CaptureMode::Application, CaptureMode::Window}) {
         CaptureResult result;
         result.fillColor = kFill;
-        ASSERT_TRUE(CaptureScreenOrWindow(nullptr, mode, result)) << "mode " << mode;
+        ASSERT_TRUE(CaptureScreenOrWindow(nullptr, mode, result)) << "mode " << ModeNumber(mode);
         const BitmapPixels pixels(result.imageBitmap.get());
         EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), pixels.width());
         EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), pixels.height());
@@ -367,9 +366,9 @@ TEST_F(WindowCaptureOnDesktop, NoForegroundWindowMeansFullScreen) {
     EndFixture();
     PumpMessages(300);
     if (GetForegroundWindow() == nullptr) {
-        ASSERT_TRUE(TakeSnapshot(Window, true));
+        ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
         EXPECT_EQ(L"Full Screen", CurrentImage.title);
-        EXPECT_EQ(Window, LastCaptureMode());
+        EXPECT_EQ(CaptureMode::Window, LastCaptureMode());
         DiscardCurrentImage();
     }
 }

@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "app/os_level.h"
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
+#include "base/os_level.h"
+#include "base/process.h"
+#include "base/system_helpers_win.h"
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates.h"
 #include "capture/capture_templates_win.h"
@@ -50,14 +50,14 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         if (IsSkipped() || HasFailure()) return;
-        g_shell.module = GetModuleHandleW(nullptr);
-        g_shell.osLevel = kWin7Level;
+        g_process.module = GetModuleHandleW(nullptr);
+        g_process.osLevel = kWin7Level;
         g_settings = Settings();
         g_dwmComposition = false;
         SelectCaptureTemplate();
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = PlainProc;
-        windowClass.hInstance = g_shell.module;
+        windowClass.hInstance = g_process.module;
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
         windowClass.lpszClassName = L"GeometryTestWindow";
         RegisterClassW(&windowClass);
@@ -70,7 +70,7 @@ protected:
     }
     HWND Open(DWORD exStyle, DWORD style, int x, int y, int width, int height) {
         HWND window = CreateWindowExW(exStyle, L"GeometryTestWindow", L"Geometry test", style, x, y, width, height, nullptr,
-                                      nullptr, g_shell.module, nullptr);
+                                      nullptr, g_process.module, nullptr);
         EXPECT_NE(nullptr, window);
         if (window) windows_.push_back(window);
         return window;
@@ -231,15 +231,14 @@ TEST_F(WindowGeometryOnDesktop, WindowOutsideTheCaptureHasNoShapeInIt) {
 class BackdropTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_shell.module = GetModuleHandleW(nullptr);
-        g_shell.osLevel = kWin7Level;
-        g_shell.mainWindow = nullptr;
+        g_process.module = GetModuleHandleW(nullptr);
+        g_process.osLevel = kWin7Level;
         g_settings = Settings();
         g_settings.Flags &= ~(FlagsBit::AutoSave | FlagsBit::AutoCopy | FlagsBit::PlaySound);
         SelectCaptureTemplate();
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = PlainProc;
-        windowClass.hInstance = g_shell.module;
+        windowClass.hInstance = g_process.module;
         windowClass.lpszClassName = L"BackdropTestWindow";
         RegisterClassW(&windowClass);
     }
@@ -249,7 +248,7 @@ protected:
     }
     HWND Open(DWORD exStyle, DWORD style, int x, int y, int width, int height) {
         HWND window = CreateWindowExW(exStyle, L"BackdropTestWindow", L"Backdrop test", style, x, y, width, height, nullptr,
-                                      nullptr, g_shell.module, nullptr);
+                                      nullptr, g_process.module, nullptr);
         EXPECT_NE(nullptr, window);
         if (window) windows_.push_back(window);
         return window;
@@ -331,8 +330,8 @@ TEST_F(BackdropTest, StaysUnusedWithoutComposition) {
     SetForegroundWindow(window);
     PumpMessages(200);
     ASSERT_EQ(window, GetForegroundWindow());
-    EXPECT_TRUE(TakeSnapshot(Window, true));
-    EXPECT_TRUE(TakeSnapshot(Application, true));
+    EXPECT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Window, true));
+    EXPECT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::Application, true));
     EXPECT_EQ(Describe(RECT{7, 7, 10, 10}), Describe(capture_test::WindowRectOf(backdrop)));
     EXPECT_FALSE(IsWindowVisible(backdrop));
     DiscardCurrentImage();

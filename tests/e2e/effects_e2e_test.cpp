@@ -35,13 +35,7 @@ TEST(Effects, EveryEffectOnGivesThePredictedPicture) {
 
     ASSERT_TRUE(vistrel.Start({"/fullscreen"}));
     const std::string png = shots + "/effects-1.png";
-    struct stat info;
-    bool written = false;
-    for (int i = 0; i < 300 && !written; ++i) {
-        written = stat(png.c_str(), &info) == 0 && info.st_size > 0;
-        usleep(100000);
-    }
-    usleep(500000);
+    const bool written = WaitForFile(png, 30000, 600);
     const std::string main = vistrel.MainWindow();
     const std::string predicted = main.empty() ? "" : vistrel.Tool({"text", main, "1098"}).output;
     vistrel.Stop();

@@ -33,12 +33,6 @@ std::string WindowsPath(const std::string& unixPath) {
     return path;
 }
 
-std::string Hex(unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", value);
-    return text;
-}
-
 std::string Ini(unsigned flags, const std::string& autoDir, const std::string& extra = "") {
     return "[General]\nVersion=300\nFlags=" + Hex(flags) + "\nEffects=0x00000000\nAutoFormat=3\nAutoName=sshot-%NUM%\n" +
            "AutoDir=" + autoDir + "\n" + extra;
@@ -47,14 +41,6 @@ std::string Ini(unsigned flags, const std::string& autoDir, const std::string& e
 bool FileExists(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0;
-}
-
-bool WaitForFile(const std::string& path, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (FileExists(path)) return true;
-        usleep(100000);
-    }
-    return FileExists(path);
 }
 
 std::string ReadAll(const std::string& path) {

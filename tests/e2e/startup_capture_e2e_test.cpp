@@ -50,10 +50,7 @@ TEST(StartupCapture, ForwardedModeCapturesInTheRunningInstance) {
     EXPECT_EQ("", StatusOf(vistrel));
     EXPECT_EQ(0, vistrel.RunSecond({"/fullscreen"}).exitCode);
     std::string status;
-    for (int i = 0; i < 50 && status != "1600 x 1200"; ++i) {
-        usleep(100000);
-        status = StatusOf(vistrel);
-    }
+    WaitUntil([&] { return (status = StatusOf(vistrel)) == "1600 x 1200"; }, 5000);
     EXPECT_EQ("1600 x 1200", status);
     EXPECT_EQ(0, vistrel.Stop());
 }

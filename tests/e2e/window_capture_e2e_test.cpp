@@ -32,28 +32,10 @@ struct WindowCase {
     std::vector<Point> points;         // alpha expected at picture coordinates
 };
 
-std::string Hex(unsigned value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
-    return text;
-}
-
 std::string WindowsPath(const std::string& unixPath) {
     std::string path = "Z:";
     for (char c : unixPath) path += c == '/' ? '\\' : c;
     return path;
-}
-
-bool WaitForFile(const std::string& path, int milliseconds) {
-    struct stat info;
-    for (int waited = 0; waited < milliseconds; waited += 100) {
-        if (stat(path.c_str(), &info) == 0 && info.st_size > 0) {
-            usleep(300000);  // let the encoder finish the file
-            return true;
-        }
-        usleep(100000);
-    }
-    return false;
 }
 
 std::string AlphaReport(const std::string& png, const std::vector<Point>& points) {
@@ -117,7 +99,7 @@ TEST(WindowCapture, TrueOutlinesSavedWithTransparency) {
 
         ASSERT_TRUE(vistrel.Start({c.mode}, true));
         const std::string png = shots + "/sshot-1.png";
-        const bool written = WaitForFile(png, 20000);
+        const bool written = WaitForFile(png, 20000, 300);  // the encoder may still be writing
         vistrel.Stop();
         vistrel.Tool({"post", window.output, "0x0010", "0", "0"});
         fixture.Kill();

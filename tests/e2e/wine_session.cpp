@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -294,4 +295,29 @@ std::string ShellOutput(const std::string& command) {
         pclose(pipe);
     }
     return Trim(output);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs) {
+    for (int waited = 0; waited < timeoutMs; waited += stepMs) {
+        if (condition()) return true;
+        usleep(static_cast<useconds_t>(stepMs) * 1000);
+    }
+    return condition();
+}
+
+bool WaitForFile(const std::string& path, int timeoutMs, int settleMs) {
+    const bool appeared = WaitUntil(
+        [&] {
+            struct stat info;
+            return stat(path.c_str(), &info) == 0 && info.st_size > 0;
+        },
+        timeoutMs);
+    if (appeared && settleMs > 0) usleep(static_cast<useconds_t>(settleMs) * 1000);
+    return appeared;
+}
+
+std::string Hex(unsigned value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,3 +95,11 @@ void MakeDirectories(const std::string& path);
 // Runs a Linux command line through the shell and returns what it printed (trimmed).
 std::string ShellOutput(const std::string& command);
 std::string IniValue(const std::string& iniText, const std::string& section, const std::string& key);
+
+// Asks condition every stepMs until it holds or timeoutMs has passed; its last answer.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 100);
+// Waits until path exists with at least one byte, then settleMs more (for a writer that may
+// still be finishing); false when it never appeared.
+bool WaitForFile(const std::string& path, int timeoutMs, int settleMs = 0);
+// "0x%08X", the form of the settings file's flag words.
+std::string Hex(unsigned value);

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/imaging_test_support_win.h"
 #include "resources/resource_ids.h"
@@ -341,27 +341,6 @@ TEST_F(EffectChain, PredictOutputSizeEqualsTheRenderedSize) {
     }
 }
 
-// A stand-in main window with a preview pane of a known client size.
-class FakeMainWindow {
-public:
-    FakeMainWindow(int paneWidth, int paneHeight) {
-        window_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
-        pane_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, paneWidth, paneHeight, window_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PREVIEW)), nullptr, nullptr);
-        previous_ = g_shell.mainWindow;
-        g_shell.mainWindow = window_;
-    }
-    ~FakeMainWindow() {
-        g_shell.mainWindow = previous_;
-        DestroyWindow(window_);
-    }
-
-private:
-    HWND window_ = nullptr;
-    HWND pane_ = nullptr;
-    HWND previous_ = nullptr;
-};
-
 class CurrentImageRender : public EffectChain {
 protected:
     void SetUp() override {
@@ -378,13 +357,14 @@ protected:
 
 TEST_F(CurrentImageRender, NoCurrentImageNoPicture) {
     EffectParams params;
-    EXPECT_FALSE(FillCurrentImageParams(false, false, params));
-    EXPECT_FALSE(RenderCurrentImage(false, true));
+    EXPECT_FALSE(FillCurrentImageParams(nullptr, false, params));
+    EXPECT_FALSE(RenderCurrentImage(nullptr, true));
 }
 
 TEST_F(CurrentImageRender, BoxesForThumbnailAndFit) {
     CurrentImage.imageBitmap = test_support::MakeUniformBitmap(50, 40, RGB(1, 2, 3));
-    FakeMainWindow mainWindow(218, 118);
+    // A preview pane of 218 x 118 pixels less its 18-pixel margin.
+    const ThumbnailBox pane = {200, 100};
     g_settings.ScaleFit = 300u << 16 | 150u;  // 150 wide, 300 high
     const struct {
         uint32_t effects;
@@ -402,7 +382,7 @@ TEST_F(CurrentImageRender, BoxesForThumbnailAndFit) {
     for (const auto& c : cases) {
         g_settings.Effects = c.effects;
         EffectParams params;
-        ASSERT_TRUE(FillCurrentImageParams(c.thumbnail, false, params));
+        ASSERT_TRUE(FillCurrentImageParams(c.thumbnail ? &pane : nullptr, false, params));
         EXPECT_EQ(c.boxWidth, params.boxWidth) << "Effects " << Hex(c.effects) << " thumbnail " << c.thumbnail;
         EXPECT_EQ(c.boxHeight, params.boxHeight) << "Effects " << Hex(c.effects) << " thumbnail " << c.thumbnail;
         EXPECT_EQ(c.effects | (c.fitAdded ? EffectsBit::ResizeFit : 0), params.Effects);
@@ -418,15 +398,15 @@ TEST_F(CurrentImageRender, CursorOnlyWhenIncludeCursorIsSet) {
     CurrentImage.cursorY = 9;
     EffectParams params;
     g_settings.Flags &= ~FlagsBit::IncludeCursor;
-    ASSERT_TRUE(FillCurrentImageParams(false, true, params));
+    ASSERT_TRUE(FillCurrentImageParams(nullptr, true, params));
     EXPECT_EQ(nullptr, params.cursor);
     EXPECT_FALSE(params.opaque);
     g_settings.Flags |= FlagsBit::IncludeCursor;
-    ASSERT_TRUE(FillCurrentImageParams(false, true, params));
+    ASSERT_TRUE(FillCurrentImageParams(nullptr, true, params));
     EXPECT_EQ(reinterpret_cast<HICON>(CurrentImage.cursor.get()), params.cursor);
     EXPECT_EQ(7, params.cursorX);
     EXPECT_EQ(9, params.cursorY);
-    std::unique_ptr<Snapshot> picture = RenderCurrentImage(false, true);
+    std::unique_ptr<Snapshot> picture = RenderCurrentImage(nullptr, true);
     ASSERT_TRUE(picture);
     EXPECT_EQ(SnapshotFormat::Bgra32, picture->format);
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "imaging/gdiplus_session_win.h"
 #include "imaging/snapshot_image_win.h"
 

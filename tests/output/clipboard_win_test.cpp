@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/imaging_test_support_win.h"
-#include "output/current_file.h"
+#include "capture/current_image.h"
 #include "output/dib_validation.h"
 #include "settings/settings.h"
 
@@ -267,17 +267,15 @@ protected:
         g_settings.Effects = 0;
         g_settings.BgColor = kBackground;
         g_settings.Flags &= ~FlagsBit::IncludeCursor;
-        g_shell.module = GetModuleHandleW(nullptr);
+        g_process.module = GetModuleHandleW(nullptr);
         // The clipboard needs an owner window, as the main window is in the program.
         window_ = CreateWindowExW(0, L"STATIC", L"clipboard owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  g_shell.module, nullptr);
+                                  g_process.module, nullptr);
         ASSERT_NE(nullptr, window_);
-        g_shell.mainWindow = window_;
         CurrentImage = CurrentImageRecord();
         ClearCurrentFile();
     }
     void TearDown() override {
-        g_shell.mainWindow = nullptr;
         DestroyWindow(window_);
         CurrentImage = CurrentImageRecord();
         ClearCurrentFile();
@@ -300,7 +298,7 @@ protected:
 
 TEST_F(ClipboardTest, CopyThenPasteGivesThePictureBack) {
     CurrentImage.imageBitmap = test_support::MakeSourceBitmap(37, 23, PatternColorRef);
-    ASSERT_TRUE(CopyPicture(false));
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
 
     const Bytes block = ClipboardDib();
     DibLayout layout;
@@ -315,7 +313,7 @@ TEST_F(ClipboardTest, CopyThenPasteGivesThePictureBack) {
     CurrentImage.imageBitmap = test_support::MakeUniformBitmap(3, 3, RGB(9, 9, 9));
     CurrentImage.title = L"Before the paste";
     CurrentFile.path = L"C:\\old.png";
-    ASSERT_TRUE(PastePicture());
+    ASSERT_TRUE(PastePicture(window_));
     const SIZE size = BitmapSize(CurrentImage.imageBitmap.get());
     EXPECT_EQ(37, size.cx);
     EXPECT_EQ(23, size.cy);
@@ -334,7 +332,7 @@ TEST_F(ClipboardTest, CopyIsOpaqueOnTheBackgroundColour) {
     g_settings.AutoFlags = 0x01000055;  // transparency wanted for saving: copying ignores it
     CurrentImage.imageBitmap = test_support::MakeUniformBitmap(40, 30, RGB(200, 0, 0));
     CurrentImage.shape.reset(CreateEllipticRgn(0, 0, 40, 30));
-    ASSERT_TRUE(CopyPicture(false));
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
     const Bytes block = ClipboardDib();
     DibLayout layout;
     ASSERT_EQ(DibStatus::Ok, ValidatePackedDib(block.data(), block.size(), layout));
@@ -345,24 +343,24 @@ TEST_F(ClipboardTest, CopyIsOpaqueOnTheBackgroundColour) {
 
 TEST_F(ClipboardTest, NoPictureLeavesTheClipboardAlone) {
     ASSERT_TRUE(PutText(window_, L"keep me"));
-    EXPECT_FALSE(CopyPicture(false));  // no current image
+    EXPECT_FALSE(CopyPicture(window_, nullptr));  // no current image
     EXPECT_EQ(L"keep me", ClipboardText());
 
     // A current image the chain cannot read renders nothing.
     const HBITMAP gone = CreateBitmap(2, 2, 1, 32, nullptr);
     DeleteObject(gone);
     CurrentImage.imageBitmap.reset(gone);
-    EXPECT_FALSE(CopyPicture(false));
+    EXPECT_FALSE(CopyPicture(window_, nullptr));
     CurrentImage.imageBitmap.release();  // the handle is not ours to delete again
     EXPECT_EQ(L"keep me", ClipboardText());
 }
 
 TEST_F(ClipboardTest, CopyPath) {
     ASSERT_TRUE(PutText(window_, L"untouched"));
-    EXPECT_FALSE(CopyPath());
+    EXPECT_FALSE(CopyPath(window_));
     EXPECT_EQ(L"untouched", ClipboardText());
     CurrentFile.path = L"C:\\My Pictures\\sshot-1.png";
-    EXPECT_TRUE(CopyPath());
+    EXPECT_TRUE(CopyPath(window_));
     EXPECT_EQ(L"C:\\My Pictures\\sshot-1.png", ClipboardText());
 }
 
@@ -373,7 +371,7 @@ TEST_F(ClipboardTest, PastesTheFormsOtherProgramsWrite) {
         SCOPED_TRACE(c.label);
         MakeUnsavedCapture();
         ASSERT_TRUE(PutDib(window_, c.block));
-        ASSERT_TRUE(PastePicture());
+        ASSERT_TRUE(PastePicture(window_));
         const HBITMAP pasted = CurrentImage.imageBitmap.get();
         BITMAP info = {};
         ASSERT_TRUE(GetObjectW(pasted, sizeof(info), &info));
@@ -432,7 +430,7 @@ TEST_F(ClipboardTest, HostileBlocksAreRejectedAndTheCaptureKept) {
         MakeUnsavedCapture();
         const HBITMAP before = CurrentImage.imageBitmap.get();
         ASSERT_TRUE(PutDib(window_, c.block));
-        EXPECT_FALSE(PastePicture());
+        EXPECT_FALSE(PastePicture(window_));
         EXPECT_EQ(before, CurrentImage.imageBitmap.get());
         EXPECT_EQ(L"Unsaved capture", CurrentImage.title);
         EXPECT_EQ(2011, CurrentImage.captureTime.wYear);
@@ -444,7 +442,7 @@ TEST_F(ClipboardTest, HostileBlocksAreRejectedAndTheCaptureKept) {
 TEST_F(ClipboardTest, PasteWithoutAPictureDoesNothing) {
     MakeUnsavedCapture();
     ASSERT_TRUE(PutText(window_, L"text only"));
-    EXPECT_FALSE(PastePicture());
+    EXPECT_FALSE(PastePicture(window_));
     EXPECT_EQ(L"Unsaved capture", CurrentImage.title);
 }
 

@@ -126,7 +126,7 @@ TEST_F(SaveImageFiles, EachFormatAndOptionWritesTheExpectedFile) {
         const std::wstring path = folder.File(c.name);
         DeleteFileW(path.c_str());
         const std::string label(path.begin(), path.end());
-        ASSERT_TRUE(SaveImage(path, c.format, c.options, false)) << label;
+        ASSERT_TRUE(SaveImage(path, c.format, c.options, nullptr)) << label;
         const ReadBack file = ReadWithSystemDecoder(path);
         ASSERT_TRUE(file.ok) << label;
         EXPECT_TRUE(IsEqualGUID(kRawFormats[c.format], file.raw)) << label;
@@ -147,11 +147,11 @@ TEST_F(SaveImageFiles, EachFormatAndOptionWritesTheExpectedFile) {
 
 TEST_F(SaveImageFiles, ThumbnailAndFailures) {
     const test_support::TempFolder folder;
-    EXPECT_FALSE(SaveImage(folder.File(L"none.png"), ImageFormat::None, 0x55, false));
-    EXPECT_FALSE(SaveImage(folder.File(L"six.png"), 6, 0x55, false));
-    EXPECT_FALSE(SaveImage(folder.File(L"missing\\folder\\x.png"), ImageFormat::Png, 0x55, false));
+    EXPECT_FALSE(SaveImage(folder.File(L"none.png"), ImageFormat::None, 0x55, nullptr));
+    EXPECT_FALSE(SaveImage(folder.File(L"six.png"), 6, 0x55, nullptr));
+    EXPECT_FALSE(SaveImage(folder.File(L"missing\\folder\\x.png"), ImageFormat::Png, 0x55, nullptr));
     CurrentImage = CurrentImageRecord();
-    EXPECT_FALSE(SaveImage(folder.File(L"empty.png"), ImageFormat::Png, 0x55, false));
+    EXPECT_FALSE(SaveImage(folder.File(L"empty.png"), ImageFormat::Png, 0x55, nullptr));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(folder.File(L"empty.png").c_str()));
 }
 
@@ -160,7 +160,7 @@ TEST_F(SaveImageFiles, ThumbnailAndFailures) {
 TEST_F(SaveImageFiles, FailedReductionFailsAGifSave) {
     const test_support::TempFolder folder;
     EffectParams params;
-    ASSERT_TRUE(FillCurrentImageParams(false, true, params));  // a Bgra32 picture cannot be reduced
+    ASSERT_TRUE(FillCurrentImageParams(nullptr, true, params));  // a Bgra32 picture cannot be reduced
     std::unique_ptr<Snapshot> picture = RenderEffects(params);
     ASSERT_TRUE(picture);
     ASSERT_FALSE(picture->ReduceTo8Bit());

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "imaging/imaging_test_support_win.h"
 #include "output/window_watcher_win.h"
 #include "resources/image_options_ids.h"
@@ -40,12 +40,12 @@ void TypeQuality(HWND dialog, const wchar_t* text, bool leave) {
 
 // Opens the dialog on options and runs drive on it from a second thread.
 bool RunDialog(uint32_t& options, const std::function<void(HWND)>& drive) {
-    const int depthBefore = g_shell.modalDepth;
+    const int depthBefore = g_process.modalDepth;
     WindowWatcher watcher(GetText(IDS_IMAGE_OPTIONS_TITLE), drive);
     const bool ok = ShowImageOptionsDialog(nullptr, options);
     watcher.Join();
     EXPECT_TRUE(watcher.found());
-    EXPECT_EQ(depthBefore, g_shell.modalDepth);
+    EXPECT_EQ(depthBefore, g_process.modalDepth);
     return ok;
 }
 

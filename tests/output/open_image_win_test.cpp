@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/imaging_test_support_win.h"
-#include "output/current_file.h"
+#include "capture/current_image.h"
 #include "output/image_formats_win.h"
 #include "output/window_watcher_win.h"
 #include "resources/string_ids.h"
@@ -79,7 +79,7 @@ protected:
         CurrentImage.imageBitmap = test_support::MakeUniformBitmap(kWidth, kHeight, kSourceColour);
         CurrentImage.shape.reset(CreateEllipticRgn(0, 0, kWidth, kHeight));
         const std::wstring path = folder_.File(name);
-        EXPECT_TRUE(SaveImage(path, format, options, false));
+        EXPECT_TRUE(SaveImage(path, format, options, nullptr));
         CurrentImage = CurrentImageRecord();
         return path;
     }
@@ -128,7 +128,7 @@ TEST_F(OpenImage, AlphaIsComposedOntoTheBackgroundColour) {
 TEST_F(OpenImage, LoadMakesTheCurrentImageAndFile) {
     const std::wstring path = WriteSample(L"b.gif", ImageFormat::Gif, 0x55);
     CurrentFile.saved = true;
-    ASSERT_TRUE(LoadImageFile(path));
+    ASSERT_TRUE(LoadImageFile(nullptr, path));
     ASSERT_FALSE(CurrentImage.empty());
     EXPECT_FALSE(CurrentImage.shape);
     EXPECT_FALSE(CurrentImage.cursor);
@@ -181,7 +181,7 @@ TEST_F(OpenImage, DamagedFilesKeepTheCurrentImage) {
             shownText = MessageBoxText(box);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         });
-        EXPECT_FALSE(LoadImageFile(path)) << label;
+        EXPECT_FALSE(LoadImageFile(nullptr, path)) << label;
         watcher.Join();
         EXPECT_TRUE(watcher.found()) << label;
         EXPECT_TRUE(shownText == expectedText) << label;
@@ -218,14 +218,14 @@ TEST_F(OpenImage, DialogStartsInTheSaveFolderWithAllSupportedFormats) {
         SetDlgItemTextW(dialog, edt1, L"pick.png");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
-    const std::wstring chosen = AskForImageFile();
+    const std::wstring chosen = AskForImageFile(nullptr);
     watcher.Join();
     ASSERT_TRUE(watcher.found());
     EXPECT_TRUE(filter == L"All Supported Formats") << std::string(filter.begin(), filter.end());
     EXPECT_EQ(0, lstrcmpiW(startFolder.c_str(), folder_.path().c_str()))
         << std::string(startFolder.begin(), startFolder.end());
     EXPECT_EQ(0, lstrcmpiW(chosen.c_str(), path.c_str())) << std::string(chosen.begin(), chosen.end());
-    EXPECT_EQ(0, g_shell.modalDepth);
+    EXPECT_EQ(0, g_process.modalDepth);
 }
 
 }  // namespace

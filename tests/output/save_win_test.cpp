@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
+#include "base/process.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/imaging_test_support_win.h"
-#include "output/current_file.h"
+#include "capture/current_image.h"
 #include "output/window_watcher_win.h"
 #include "resources/save_as_ids.h"
 #include "settings/settings.h"
@@ -143,11 +143,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test_support::EnsureGdiplus());
         savedSettings_ = g_settings;
-        g_shell.module = GetModuleHandleW(nullptr);
+        g_process.module = GetModuleHandleW(nullptr);
         window_ = CreateWindowExW(0, L"STATIC", L"main window", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  g_shell.module, nullptr);
+                                  g_process.module, nullptr);
         ASSERT_NE(nullptr, window_);
-        g_shell.mainWindow = window_;
         g_settings.Effects = 0;
         g_settings.Flags = FlagsBit::AutoSave | FlagsBit::NoSavePrompt;
         g_settings.AutoDir = folder_.path();
@@ -161,7 +160,6 @@ protected:
         NewCapture();
     }
     void TearDown() override {
-        g_shell.mainWindow = nullptr;
         DestroyWindow(window_);
         CurrentImage = CurrentImageRecord();
         ClearCurrentFile();
@@ -186,7 +184,7 @@ protected:
 
 TEST_F(SaveTest, AutomaticSavingWithoutPromptNumbersTheFiles) {
     WindowWatcher noDialog(kSaveDialogTitle, PressCancel, 3000);
-    AutoOutput();
+    AutoOutput(window_);
     const std::wstring first = folder_.File(L"sshot-1.png");
     ASSERT_TRUE(Exists(first));
     EXPECT_EQ(64, ImageFileSize(first).cx);
@@ -196,11 +194,11 @@ TEST_F(SaveTest, AutomaticSavingWithoutPromptNumbersTheFiles) {
     EXPECT_EQ(0x55u, CurrentFile.formatFlags);
     EXPECT_TRUE(CurrentFile.saved);
 
-    AutoOutput();  // saved already: nothing more
+    AutoOutput(window_);  // saved already: nothing more
     EXPECT_FALSE(Exists(folder_.File(L"sshot-2.png")));
 
     NewCapture();
-    AutoOutput();
+    AutoOutput(window_);
     EXPECT_TRUE(Exists(folder_.File(L"sshot-2.png")));
     EXPECT_EQ(Narrow(folder_.File(L"sshot-2.png")), Narrow(CurrentFile.path));
     noDialog.Join();
@@ -210,7 +208,7 @@ TEST_F(SaveTest, AutomaticSavingWithoutPromptNumbersTheFiles) {
 TEST_F(SaveTest, AutomaticSavingUsesTheAutomaticFormat) {
     g_settings.AutoFormat = 1;
     g_settings.AutoName = L"%TITLE% %NUM2%";
-    AutoOutput();
+    AutoOutput(window_);
     EXPECT_TRUE(Exists(folder_.File(L"Test window 01.bmp")));
     EXPECT_EQ(1, CurrentFile.format);
     EXPECT_EQ(3, g_settings.SaveAsFormat);  // the dialog's format is not touched
@@ -220,7 +218,7 @@ TEST_F(SaveTest, ExhaustedCounterAsksInsteadOfOverwriting) {
     g_settings.AutoName = L"s%NUM1%";
     for (int i = 1; i <= 9; ++i) WriteFileBytes(folder_.File(L"s" + std::to_wstring(i) + L".png"), "old");
     WindowWatcher dialog(kSaveDialogTitle, PressCancel);
-    AutoOutput();
+    AutoOutput(window_);
     dialog.Join();
     EXPECT_TRUE(dialog.found());
     EXPECT_EQ("old", ReadFileBytes(folder_.File(L"s9.png")));
@@ -244,7 +242,7 @@ TEST_F(SaveTest, MissingFolderShowsInvalidDirectoryThenTheDialog) {
         SetDialogFileName(frame, chosen);
         PressOk(frame);
     }, 20000);
-    AutoOutput();
+    AutoOutput(window_);
     box.Join();
     dialog.Join();
     EXPECT_TRUE(box.found());
@@ -264,7 +262,7 @@ TEST_F(SaveTest, AutomaticCopyFollowsEvenAFailedSave) {
     EmptyClipboard();
     CloseClipboard();
     WindowWatcher dialog(kSaveDialogTitle, PressCancel);
-    AutoOutput();
+    AutoOutput(window_);
     dialog.Join();
     EXPECT_TRUE(dialog.found());
     EXPECT_TRUE(CurrentFile.path.empty());
@@ -272,17 +270,17 @@ TEST_F(SaveTest, AutomaticCopyFollowsEvenAFailedSave) {
 }
 
 TEST_F(SaveTest, SaveAfterAChangeRewritesTheSameFileWithoutAsking) {
-    AutoOutput();
+    AutoOutput(window_);
     const std::wstring path = folder_.File(L"sshot-1.png");
     ASSERT_TRUE(Exists(path));
     WindowWatcher noDialog(kSaveDialogTitle, PressCancel, 3000);
     ASSERT_TRUE(DeleteFileW(path.c_str()));
-    UpdateStatusLine(false);  // an effect changed
-    EXPECT_TRUE(SaveCommand());
+    CurrentFile.saved = false;  // an effect changed
+    EXPECT_TRUE(SaveCommand(window_));
     EXPECT_TRUE(Exists(path));
     EXPECT_TRUE(CurrentFile.saved);
     ASSERT_TRUE(DeleteFileW(path.c_str()));
-    EXPECT_TRUE(SaveCommand());  // saved: nothing to do
+    EXPECT_TRUE(SaveCommand(window_));  // saved: nothing to do
     EXPECT_FALSE(Exists(path));
     noDialog.Join();
     EXPECT_FALSE(noDialog.found());
@@ -293,7 +291,7 @@ TEST_F(SaveTest, SaveOfAnUnwritableKindWritesTheCurrentFormat) {
     CurrentFile.format = 0;
     CurrentFile.formatFlags = 0x55;
     g_settings.SaveAsFormat = 5;
-    EXPECT_TRUE(SaveCommand());
+    EXPECT_TRUE(SaveCommand(window_));
     EXPECT_TRUE(Exists(folder_.File(L"picture.tif")));
     EXPECT_EQ(Narrow(folder_.File(L"picture.tif")), Narrow(CurrentFile.path));
     EXPECT_EQ(5, CurrentFile.format);
@@ -301,7 +299,7 @@ TEST_F(SaveTest, SaveOfAnUnwritableKindWritesTheCurrentFormat) {
 
 TEST_F(SaveTest, SaveWithoutAFileAsksForOne) {
     WindowWatcher dialog(kSaveDialogTitle, PressCancel);
-    EXPECT_FALSE(SaveCommand());
+    EXPECT_FALSE(SaveCommand(window_));
     dialog.Join();
     EXPECT_TRUE(dialog.found());
 }
@@ -322,7 +320,7 @@ TEST_F(SaveTest, SaveAsDialogRowFollowsTheFileType) {
         PressOk(frame);
     }, 20000);
     std::wstring path;
-    const bool chosen = SaveAsDialog(path, nullptr);
+    const bool chosen = SaveAsDialog(window_, path, nullptr);
     dialog.Join();
     ASSERT_TRUE(dialog.found());
     ASSERT_EQ(4u, seen.size());
@@ -370,7 +368,7 @@ TEST_F(SaveTest, DepthMenuSetsTheEightBitOption) {
         PressCancel(frame);
     }, 20000);
     std::wstring path;
-    EXPECT_FALSE(SaveAsDialog(path, nullptr));
+    EXPECT_FALSE(SaveAsDialog(window_, path, nullptr));
     dialog.Join();
     ASSERT_TRUE(dialog.found());
     EXPECT_EQ("8 bpp", Narrow(after.depthText));
@@ -386,7 +384,7 @@ TEST_F(SaveTest, CancelKeepsTheFileTypeChosen) {
         PressCancel(frame);
     }, 20000);
     std::wstring path;
-    EXPECT_FALSE(SaveAsDialog(path, nullptr));
+    EXPECT_FALSE(SaveAsDialog(window_, path, nullptr));
     dialog.Join();
     EXPECT_EQ(1, g_settings.SaveAsFormat);
     EXPECT_EQ(Narrow(folder_.path()), Narrow(g_settings.SaveFolder));
@@ -402,7 +400,7 @@ TEST_F(SaveTest, SaveAsStartsFromTheCurrentFile) {
         name = DialogFileName(frame);
         PressOk(frame);
     }, 20000);
-    EXPECT_TRUE(SaveAsCommand(false));
+    EXPECT_TRUE(SaveAsCommand(window_, nullptr));
     dialog.Join();
     EXPECT_EQ("earlier.jpg", Narrow(name));
     EXPECT_EQ(2, g_settings.SaveAsFormat);  // the file's format becomes the current one
@@ -454,7 +452,7 @@ TEST_F(SaveTest, AfterSaveCommandGetsTheQuotedPath) {
         g_settings.RunOnSave = c.command;
         NewCapture();
         CurrentImage.captureTime = SYSTEMTIME();
-        AutoOutput();
+        AutoOutput(window_);
         ASSERT_FALSE(CurrentFile.path.empty());
         const std::vector<std::string> lines = RecordedLines(record);
         ASSERT_FALSE(lines.empty());
@@ -476,51 +474,12 @@ TEST_F(SaveTest, FailingAfterSaveCommandShowsWhatItTried) {
         message = MessageBoxText(window);
         PostMessageW(window, WM_COMMAND, IDOK, 0);
     });
-    EXPECT_FALSE(RunSaveCommand());
+    EXPECT_FALSE(RunSaveCommand(window_));
     box.Join();
     EXPECT_EQ("Failed to run the following application:\r\n\r\nC:\\no\\such\\program.exe -q \"C:\\shots\\a.png\"",
               Narrow(message));
     g_settings.RunOnSave = L"   ";
-    EXPECT_TRUE(RunSaveCommand());  // nothing to start
-}
-
-TEST_F(SaveTest, ArmingStartsTheTimerOnlyWhenTheRulesSaySo) {
-    g_settings.Flags = FlagsBit::AutoCopy;
-    ArmAutoOutput(AutoOutputEvent::EffectsChanged);
-    MSG message;
-    const DWORD start = GetTickCount();
-    bool fired = false;
-    while (GetTickCount() - start < 2000 && !fired) {
-        if (PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE) && message.wParam == kAutoOutputTimer) fired = true;
-        Sleep(5);
-    }
-    EXPECT_TRUE(fired);
-    const DWORD elapsed = GetTickCount() - start;
-    EXPECT_GE(elapsed, 150u);
-    KillTimer(window_, kAutoOutputTimer);
-    g_settings.Flags = 0;
-    ArmAutoOutput(AutoOutputEvent::EffectsChanged);
-    Sleep(300);
-    EXPECT_FALSE(PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE));
-}
-
-TEST_F(SaveTest, TogglesArmOnlyWhenSwitchedOn) {
-    g_settings.Flags = 0;
-    ToggleAutoSave();
-    EXPECT_TRUE(g_settings.Flags & FlagsBit::AutoSave);
-    Sleep(100);
-    MSG message;
-    EXPECT_TRUE(PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE));
-    KillTimer(window_, kAutoOutputTimer);  // as the main window does when it fires
-    ToggleAutoSave();
-    EXPECT_FALSE(g_settings.Flags & FlagsBit::AutoSave);
-    Sleep(100);
-    EXPECT_FALSE(PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE));
-    ToggleAutoCopy();
-    EXPECT_TRUE(g_settings.Flags & FlagsBit::AutoCopy);
-    Sleep(100);
-    EXPECT_TRUE(PeekMessageW(&message, window_, WM_TIMER, WM_TIMER, PM_REMOVE));
-    KillTimer(window_, kAutoOutputTimer);
+    EXPECT_TRUE(RunSaveCommand(window_));  // nothing to start
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 #include "settings/fake_profile.h"
 
 namespace {
@@ -155,7 +155,7 @@ TEST(SettingsStore, CommandLineRegionOptionsWin) {
     file.Set(L"General", L"RcSizeY", L"14");
 
     SettingsEnvironment environment = TestEnvironment();
-    environment.launch = ParseLaunchArguments({L"v.exe", L"/fixed-pos", L"100", L"200"});
+    environment.region = RegionOverrides{.fixedPos = true, .posX = 100, .posY = 200};
     Settings settings;
     LoadSettingsFrom(settings, file.Io(), environment);
     EXPECT_EQ(0x20000001u, settings.RcFlags);
@@ -165,7 +165,7 @@ TEST(SettingsStore, CommandLineRegionOptionsWin) {
     EXPECT_EQ(14, settings.RcSizeY);
 
     file.Set(L"General", L"RcFlags", L"0x60000000");
-    environment.launch = ParseLaunchArguments({L"v.exe", L"/no-fixed-pos", L"/fixed-size"});
+    environment.region = RegionOverrides{.noFixedPos = true, .fixedSize = true};
     LoadSettingsFrom(settings, file.Io(), environment);
     EXPECT_EQ(0x40000000u, settings.RcFlags);
     EXPECT_EQ(11, settings.RcPosX);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/os_level.h"
+#include "base/os_level.h"
 #include "settings/settings_store_win.h"
 
 namespace {

@@ -1,13 +1,11 @@
-#include "app/system_helpers_win.h"
+#include "base/system_helpers_win.h"
 
 #include <objbase.h>
 #include <shlobj.h>
 
-#include "app/dynamic_functions_win.h"
-#include "app/shell.h"
-#include "app/win32_handles.h"
-#include "resources/string_ids.h"
-#include "settings/language.h"
+#include "base/dynamic_functions_win.h"
+#include "base/process.h"
+#include "base/win32_handles.h"
 
 namespace {
 
@@ -55,28 +53,28 @@ void InjectAltTaps() {
     SendInput(4, inputs, sizeof(INPUT));
 }
 
-HWND RootOwner(HWND window) {
-    HWND current = window;
-    while (HWND owner = GetWindow(current, GW_OWNER)) current = owner;
-    return current;
-}
-
 // Ordinary application windows: those whose owner chain ends in a window without the
 // tool-window style, those that ask for a task-bar button, and dialog-like (control-parent)
 // windows that some toolkits hang below a hidden tool window.
-bool IsApplicationWindow(HWND window) {
-    if (window == g_shell.mainWindow || !IsWindowVisible(window)) return false;
+bool IsApplicationWindow(HWND window, HWND excluded) {
+    if (window == excluded || !IsWindowVisible(window)) return false;
     const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-    const LONG_PTR rootStyle = GetWindowLongPtrW(RootOwner(window), GWL_EXSTYLE);
+    const LONG_PTR rootStyle = GetWindowLongPtrW(RootOwnerOf(window), GWL_EXSTYLE);
     return !(rootStyle & WS_EX_TOOLWINDOW) || (style & WS_EX_APPWINDOW) ||
            (!(style & WS_EX_TOOLWINDOW) && (style & WS_EX_CONTROLPARENT));
 }
 
 // EnumWindows takes its list at the start, so windows that move or close meanwhile cannot
 // send the walk round in circles as a GetWindow loop can.
-BOOL CALLBACK FindApplicationWindow(HWND window, LPARAM found) {
-    if (!IsApplicationWindow(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
+struct ApplicationWindowSearch {
+    HWND excluded;
+    HWND found;
+};
+
+BOOL CALLBACK FindApplicationWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ApplicationWindowSearch*>(data);
+    if (!IsApplicationWindow(window, search->excluded)) return TRUE;
+    search->found = window;
     return FALSE;
 }
 
@@ -102,28 +100,24 @@ int CALLBACK FolderBrowseCallback(HWND dialog, UINT message, LPARAM lParam, LPAR
 
 }  // namespace
 
+HWND RootOwnerOf(HWND window) {
+    while (HWND owner = GetWindow(window, GW_OWNER)) window = owner;
+    return window;
+}
+
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
     const bool ownsHook = !t_centeringHook;
     if (ownsHook) t_centeringHook = SetWindowsHookExW(WH_CBT, CenteringHookProc, nullptr, GetCurrentThreadId());
-    ++g_shell.modalDepth;
-    const int pressed = MessageBoxW(owner, text.c_str(), caption.c_str(), type);
-    --g_shell.modalDepth;
+    int pressed = 0;
+    {
+        ModalScope modal;
+        pressed = MessageBoxW(owner, text.c_str(), caption.c_str(), type);
+    }
     if (ownsHook && t_centeringHook) {
         UnhookWindowsHookEx(t_centeringHook);
         t_centeringHook = nullptr;
     }
     return pressed;
-}
-
-void ShowErrorBox(HWND owner, const std::wstring& text) {
-    ShowMessageBox(owner, text, GetText(StringId::ErrorCaption),
-                   MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
-}
-
-void ShowErrorBoxById(HWND owner, unsigned stringId) { ShowErrorBox(owner, GetText(stringId)); }
-
-void ShowInvalidFolderBox(const std::wstring& folder) {
-    ShowErrorBox(g_shell.mainWindow, GetText(StringId::ErrorInvalidDirectory) + L"\r\n\r\n" + folder);
 }
 
 void CenterWindow(HWND window, HWND reference) {
@@ -166,11 +160,11 @@ bool ForceForeground(HWND window, bool restore) {
     return inFront;
 }
 
-HWND FocusTopmostApplicationWindow() {
-    HWND found = nullptr;
-    EnumWindows(FindApplicationWindow, reinterpret_cast<LPARAM>(&found));
-    if (found) ForceForeground(found, false);
-    return found;
+HWND FocusTopmostApplicationWindow(HWND excluded) {
+    ApplicationWindowSearch search = {excluded, nullptr};
+    EnumWindows(FindApplicationWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found) ForceForeground(search.found, false);
+    return search.found;
 }
 
 bool BrowseForFolder(HWND owner, const std::wstring& title, std::wstring& path) {
@@ -190,9 +184,11 @@ bool BrowseForFolder(HWND owner, const std::wstring& title, std::wstring& path) 
     info.lpfn = FolderBrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(&browse);
 
-    ++g_shell.modalDepth;
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
-    --g_shell.modalDepth;
+    PIDLIST_ABSOLUTE chosen = nullptr;
+    {
+        ModalScope modal;
+        chosen = SHBrowseForFolderW(&info);
+    }
     if (!chosen) return false;
     wchar_t folder[MAX_PATH] = {};
     const bool ok = SHGetPathFromIDListW(chosen, folder) != FALSE;

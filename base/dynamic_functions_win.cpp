@@ -1,4 +1,4 @@
-#include "app/dynamic_functions_win.h"
+#include "base/dynamic_functions_win.h"
 
 #include <string>
 

@@ -11,12 +11,13 @@
 #include <cwchar>
 #include <string>
 
-#include "app/dynamic_functions_win.h"
-#include "app/os_level.h"
-#include "app/shell.h"
-#include "app/system_helpers_win.h"
-#include "app/visual_styles_win.h"
-#include "app/win32_handles.h"
+#include "base/dynamic_functions_win.h"
+#include "base/os_level.h"
+#include "base/process.h"
+#include "settings/message_boxes_win.h"
+#include "base/system_helpers_win.h"
+#include "base/visual_styles_win.h"
+#include "base/win32_handles.h"
 
 namespace {
 
@@ -25,11 +26,11 @@ constexpr wchar_t kTestWindowClass[] = L"VistrelHelpersTestWindow";
 class SystemHelpers : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        g_shell.module = GetModuleHandleW(nullptr);
+        g_process.module = GetModuleHandleW(nullptr);
         dyn::LoadUser32Functions(true);
         WNDCLASSW windowClass = {};
         windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = g_shell.module;
+        windowClass.hInstance = g_process.module;
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         windowClass.lpszClassName = kTestWindowClass;
@@ -37,9 +38,8 @@ protected:
     }
     // Wine reports Windows 7, and the tests run at that level unless they say otherwise.
     void SetUp() override {
-        g_shell.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
-        g_shell.mainWindow = nullptr;
-        g_shell.modalDepth = 0;
+        g_process.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
+        g_process.modalDepth = 0;
     }
 };
 
@@ -127,7 +127,7 @@ void CALLBACK ProbeTick(HWND, UINT, UINT_PTR, DWORD) {
     if (!dialog) return;
     g_probe.dialog = dialog;
     g_probe.rect = WindowRect(dialog);
-    g_probe.modalDepth = g_shell.modalDepth;
+    g_probe.modalDepth = g_process.modalDepth;
     g_probe.owner = GetWindow(dialog, GW_OWNER);
     g_probe.foreground = GetForegroundWindow();
     g_probe.caption = TextOf(dialog);
@@ -166,7 +166,7 @@ TEST_F(SystemHelpers, MessageBoxIsCentredOverItsOwnerAndCountedWhileOpen) {
         ASSERT_TRUE(g_probe.dialog) << "the message box was not found";
         EXPECT_EQ(L"Centred caption", g_probe.caption);
         EXPECT_EQ(1, g_probe.modalDepth);
-        EXPECT_EQ(0, g_shell.modalDepth);
+        EXPECT_EQ(0, g_process.modalDepth);
         const RECT area = c.ownerVisible ? WindowRect(owner.get()) : PrimaryScreen();
         ExpectOrigin(g_probe.rect, CentredOrigin(g_probe.rect, area), "box origin");
     }
@@ -191,7 +191,6 @@ TEST_F(SystemHelpers, ErrorBoxesHaveTheProgramCaptionAndTheirTexts) {
     unique_hwnd main = MakeWindow(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {200, 100, 800, 500});
     unique_hwnd other = MakeWindow(0, WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 200, 500, 400});
     ASSERT_TRUE(main && other);
-    g_shell.mainWindow = main.get();
     struct Case {
         const char* name;
         void (*show)(HWND owner);
@@ -200,13 +199,13 @@ TEST_F(SystemHelpers, ErrorBoxesHaveTheProgramCaptionAndTheirTexts) {
     };
     const Case cases[] = {
         {"error box", [](HWND owner) { ShowErrorBox(owner, L"Something failed."); }, other.get(), L"Something failed."},
-        {"invalid folder", [](HWND) { ShowInvalidFolderBox(L"C:\\no\\such"); }, main.get(),
+        {"invalid folder", [](HWND owner) { ShowInvalidFolderBox(owner, L"C:\\no\\such"); }, main.get(),
          L"Invalid directory:\r\n\r\nC:\\no\\such"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartProbe(IDOK);
-        c.show(other.get());
+        c.show(c.expectedOwner);
         ASSERT_TRUE(g_probe.dialog);
         EXPECT_EQ(L"Vistrel", g_probe.caption);
         EXPECT_EQ(c.expectedText, g_probe.text);
@@ -214,7 +213,7 @@ TEST_F(SystemHelpers, ErrorBoxesHaveTheProgramCaptionAndTheirTexts) {
         EXPECT_EQ(1, g_probe.modalDepth);
         ExpectOrigin(g_probe.rect, CentredOrigin(g_probe.rect, WindowRect(c.expectedOwner)), "box origin");
     }
-    EXPECT_EQ(0, g_shell.modalDepth);
+    EXPECT_EQ(0, g_process.modalDepth);
 }
 
 TEST_F(SystemHelpers, CenterWindowUsesTheReferenceOnlyWhenItIsShown) {
@@ -371,17 +370,16 @@ TEST_F(SystemHelpers, TopmostApplicationWindowSkipsToolWindows) {
                                            {20, 20, 220, 120}, owner.get());
         ASSERT_TRUE(candidate);
         SetWindowPos(candidate.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (c.isMainWindow) g_shell.mainWindow = candidate.get();
+        const HWND excluded = c.isMainWindow ? candidate.get() : nullptr;
         PumpMessages();
         ASSERT_TRUE(IsAbove(candidate.get(), ordinary.get()));
 
-        const HWND picked = FocusTopmostApplicationWindow();
+        const HWND picked = FocusTopmostApplicationWindow(excluded);
         const HWND expected = c.picked ? candidate.get() : ordinary.get();
         EXPECT_EQ(expected, picked) << "candidate " << candidate.get() << ", ordinary " << ordinary.get();
         // Read at once: the test's own windows change the foreground synchronously, and later
         // focus events of the display must not count.
         EXPECT_EQ(expected, GetForegroundWindow()) << "given the foreground";
-        g_shell.mainWindow = nullptr;
     }
 }
 
@@ -420,7 +418,7 @@ TEST_F(SystemHelpers, FolderPickerStartsAtThePathAndReturnsTheChoice) {
         EXPECT_EQ(c.result, result);
         EXPECT_EQ(c.path, path);
         EXPECT_EQ(1, g_probe.modalDepth);
-        EXPECT_EQ(0, g_shell.modalDepth);
+        EXPECT_EQ(0, g_process.modalDepth);
         ExpectOrigin(g_probe.rect, CentredOrigin(g_probe.rect, WindowRect(owner.get())), "browser origin");
     }
 }
@@ -490,7 +488,7 @@ TEST_F(SystemHelpers, VisualStylesLoadWithTheirHandlesAndReopenOnThemeChange) {
     ThemeChanged(window.get());
     EXPECT_TRUE(styles.library && styles.button);
 
-    g_shell.osLevel = OsLevelBit::Xp;
+    g_process.osLevel = OsLevelBit::Xp;
     UnloadVisualStyles();
     EXPECT_TRUE(LoadVisualStyles(window.get()));
     EXPECT_FALSE(styles.menu) << "no \"Menu\" handle before Vista";
@@ -525,9 +523,9 @@ TEST_F(SystemHelpers, VisualStylesFollowASwitchToTheClassicLookAndBack) {
 }
 
 TEST_F(SystemHelpers, CompositionIsOffUnderWineAndBeforeVista) {
-    g_shell.osLevel = OsLevelBit::Xp;
+    g_process.osLevel = OsLevelBit::Xp;
     EXPECT_FALSE(IsCompositionEnabled());
-    g_shell.osLevel |= OsLevelBit::Vista | OsLevelBit::Win7;
+    g_process.osLevel |= OsLevelBit::Vista | OsLevelBit::Win7;
     EXPECT_FALSE(IsCompositionEnabled());
     EXPECT_TRUE(dyn::DwmIsCompositionEnabled) << "dwmapi is looked up at Vista level";
     EXPECT_FALSE(IsCompositionEnabled()) << "and asked again";

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "app/apply_settings_win.h"
 #include "app/shell.h"
+#include "base/process.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings/settings.h"
@@ -31,29 +33,29 @@ void WriteLanguageFile(const std::wstring& folder, const wchar_t* name, const st
     CloseHandle(file);
 }
 
-TEST(LanguageChange, SwitchesTheLookupAndReloadsTheWindows) {
+TEST(ApplyLanguage, SwitchesTheLookupAndReloadsTheWindows) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"vistrel-language\\";
     CreateDirectoryW(folder.c_str(), nullptr);
     WriteLanguageFile(folder, L"Test", L"10001=\"300\"\r\n20140=\"Neue Aufnahme\"\r\n32501=\"Version %s\"\r\n");
-    g_shell.module = GetModuleHandleW(nullptr);
-    g_shell.programDirectory = folder;
+    g_process.module = GetModuleHandleW(nullptr);
+    g_process.programDirectory = folder;
 
     WNDCLASSW windowClass = {};
     windowClass.lpfnWndProc = RecordingProc;
-    windowClass.hInstance = g_shell.module;
+    windowClass.hInstance = g_process.module;
     windowClass.lpszClassName = L"ReloadRecorder";
     RegisterClassW(&windowClass);
     g_shell.mainWindow = CreateWindowExW(0, L"ReloadRecorder", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                         g_shell.module, nullptr);
+                                         g_process.module, nullptr);
     ASSERT_TRUE(g_shell.mainWindow);
     g_reloads = 0;
 
-    ASSERT_TRUE(LoadLanguage(L""));
+    ASSERT_TRUE(LoadLanguage(L"", nullptr));
     EXPECT_EQ(L"New Snapshot", GetText(StringId::NewSnapshot));
 
-    ChangeLanguage(L"Test");
+    ApplyLanguage(L"Test");
     EXPECT_EQ(1, g_reloads);
     EXPECT_EQ(L"Test", g_settings.LangFile);
     EXPECT_EQ(L"Neue Aufnahme", GetText(StringId::NewSnapshot));
@@ -61,10 +63,10 @@ TEST(LanguageChange, SwitchesTheLookupAndReloadsTheWindows) {
     EXPECT_EQ(GetText(32501), L"Version %s");
     EXPECT_NE(L"Version %s", GetFormatText(32501));
 
-    ChangeLanguage(L"TEST");  // the language already in use: nothing happens
+    ApplyLanguage(L"TEST");  // the language already in use: nothing happens
     EXPECT_EQ(1, g_reloads);
 
-    ChangeLanguage(L"");  // English (default)
+    ApplyLanguage(L"");  // English (default)
     EXPECT_EQ(2, g_reloads);
     EXPECT_EQ(L"", g_settings.LangFile);
     EXPECT_EQ(L"New Snapshot", GetText(StringId::NewSnapshot));

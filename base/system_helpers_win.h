@@ -11,11 +11,8 @@
 // hidden or minimised), counted in the modal depth while it is open. Returns the button
 // pressed.
 int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type);
-// Caption "Vistrel" (string 32000), error icon, task-modal, brought to the foreground.
-void ShowErrorBox(HWND owner, const std::wstring& text);
-void ShowErrorBoxById(HWND owner, unsigned stringId);
-// "Invalid directory:" and the folder, owned by the main window.
-void ShowInvalidFolderBox(const std::wstring& folder);
+// The end of window's owner chain (window itself when it has no owner).
+HWND RootOwnerOf(HWND window);
 
 // Centres window over reference when that is visible and not minimised, else on the
 // primary screen; no clamping, size and z-order unchanged.
@@ -24,9 +21,10 @@ void CenterWindow(HWND window, HWND reference);
 // Brings window to the foreground even where the system would refuse a plain request; false
 // at once for a hung window. restore also un-minimises it.
 bool ForceForeground(HWND window, bool restore);
-// The first visible ordinary application window from the top of the z-order, given the
-// foreground; used when the task bar or desktop holds the focus before a capture.
-HWND FocusTopmostApplicationWindow();
+// The first visible ordinary application window from the top of the z-order other than
+// excluded (the program's own main window), given the foreground; used when the task bar or
+// desktop holds the focus before a capture.
+HWND FocusTopmostApplicationWindow(HWND excluded);
 
 // The system folder browser (file-system folders only) centred over owner, starting at path
 // (the browser's default location when empty). On OK path receives the chosen folder and

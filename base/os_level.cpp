@@ -1,4 +1,4 @@
-#include "app/os_level.h"
+#include "base/os_level.h"
 
 namespace {
 constexpr uint32_t kPlatformNt = 2;

@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <uxtheme.h>
 
+#include "base/win32_handles.h"
+
 namespace theme_fn {
 // The types only; nothing here refers to the library's exports at load time.
 using OpenThemeData = decltype(&::OpenThemeData);
@@ -44,6 +46,15 @@ struct VisualStyles {
 };
 
 extern VisualStyles g_visualStyles;
+
+// A theme handle of a window's own (a control that draws a part the shared handles do not
+// cover); closed through the loaded library, which must still be loaded then.
+namespace handle_close {
+inline void Theme(HTHEME theme) {
+    if (g_visualStyles.CloseThemeData) g_visualStyles.CloseThemeData(theme);
+}
+}  // namespace handle_close
+using unique_htheme = Unique<HTHEME, handle_close::Theme>;
 
 // Loads the library and opens the theme handles for window; all or nothing: when an entry
 // point other than GetThemeTextExtent is missing or the "Button" handle cannot be opened,

@@ -123,3 +123,89 @@ private:
     Cleanup cleanup_;
     bool active_ = true;
 };
+
+// BeginPaint and EndPaint of one WM_PAINT.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window) { dc_ = BeginPaint(window, &paint_); }
+    PaintDc(const PaintDc&) = delete;
+    PaintDc& operator=(const PaintDc&) = delete;
+    ~PaintDc() {
+        if (dc_) EndPaint(window_, &paint_);
+    }
+    HDC get() const { return dc_; }
+    const RECT& area() const { return paint_.rcPaint; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_ = {};
+    HDC dc_ = nullptr;
+};
+
+// One paint function serves WM_PAINT (through a PaintDc) and WM_PRINTCLIENT (into the DC it
+// brings), so a window can also be rendered into a bitmap. Returns true when message was one
+// of the two.
+template <typename Paint>
+bool HandlePaintMessage(HWND window, UINT message, WPARAM wParam, Paint paint) {
+    if (message == WM_PRINTCLIENT) {
+        RECT client = {};
+        GetClientRect(window, &client);
+        paint(reinterpret_cast<HDC>(wParam), client);
+        return true;
+    }
+    if (message != WM_PAINT) return false;
+    PaintDc dc(window);
+    if (dc) paint(dc.get(), dc.area());
+    return true;
+}
+
+// SaveDC and RestoreDC around drawing that changes a DC's clipping, mapping or objects.
+class SavedDc {
+public:
+    explicit SavedDc(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    SavedDc(const SavedDc&) = delete;
+    SavedDc& operator=(const SavedDc&) = delete;
+    ~SavedDc() {
+        if (saved_ != 0) RestoreDC(dc_, saved_);
+    }
+    explicit operator bool() const { return saved_ != 0; }
+
+private:
+    HDC dc_;
+    int saved_;
+};
+
+// The mouse stays with window until the guard ends (a drag of the splitter, a picker).
+class MouseCapture {
+public:
+    explicit MouseCapture(HWND window) : window_(window) { SetCapture(window); }
+    MouseCapture(const MouseCapture&) = delete;
+    MouseCapture& operator=(const MouseCapture&) = delete;
+    ~MouseCapture() {
+        if (GetCapture() == window_) ReleaseCapture();
+    }
+
+private:
+    HWND window_;
+};
+
+// A mutex held for the guard's lifetime; a zero time-out gives up at once when another
+// thread holds it (ok() then says false).
+class MutexLock {
+public:
+    MutexLock(HANDLE mutex, DWORD timeout = INFINITE) : mutex_(mutex) {
+        const DWORD wait = mutex ? WaitForSingleObject(mutex, timeout) : WAIT_FAILED;
+        held_ = wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED;
+    }
+    MutexLock(const MutexLock&) = delete;
+    MutexLock& operator=(const MutexLock&) = delete;
+    ~MutexLock() {
+        if (held_) ReleaseMutex(mutex_);
+    }
+    bool ok() const { return held_; }
+
+private:
+    HANDLE mutex_;
+    bool held_ = false;
+};

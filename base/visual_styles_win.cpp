@@ -1,7 +1,7 @@
-#include "app/visual_styles_win.h"
+#include "base/visual_styles_win.h"
 
-#include "app/dynamic_functions_win.h"
-#include "app/shell.h"
+#include "base/dynamic_functions_win.h"
+#include "base/process.h"
 
 VisualStyles g_visualStyles;
 

@@ -1,0 +1,25 @@
+#include "app/apply_settings_win.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "app/shell.h"
+#include "resources/string_ids.h"
+#include "settings/language.h"
+#include "settings/message_boxes_win.h"
+#include "settings/settings.h"
+
+namespace {
+
+void BroadcastReloadTexts() {
+    if (g_shell.mainWindow) SendMessageW(g_shell.mainWindow, kReloadTexts, 0, 0);
+}
+
+}  // namespace
+
+void ApplyLanguage(const std::wstring& name) {
+    if (_wcsicmp(name.c_str(), g_settings.LangFile.c_str()) == 0) return;
+    if (!LoadLanguage(name, g_shell.mainWindow)) ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorLoadLanguageFile);
+    BroadcastReloadTexts();
+}

@@ -1,0 +1,9 @@
+// Changed settings reaching the running program.
+#pragma once
+
+#include <string>
+
+// Loads the chosen language (nothing when it is the one in use, in any case) and tells every
+// open window to reload its texts; a file that cannot be loaded shows the error box and
+// leaves English.
+void ApplyLanguage(const std::wstring& name);

@@ -1,0 +1,30 @@
+// The way from a capture request to the picture on screen: hide the program, wait for the
+// screen to settle, take the snapshot, then show what came of it.
+#pragma once
+
+#include <windows.h>
+
+#include "capture/snapshot_controller.h"
+#include "output/save_rules.h"
+
+// Hides the program and arms the capture timer; mode -1 is the last mode. Nothing while a
+// capture is running.
+void StartCapture(HWND mainWindow, int mode);
+// The capture timer's handler.
+void OnCaptureTimer(HWND mainWindow);
+// Takes a snapshot now (the start-up capture, quiet) and shows its outcome.
+SnapshotOutcome CaptureAndShow(int mode, bool quiet);
+// After a snapshot attempt: the preview and status line show the new image (or none), the
+// main window comes back unless the settings keep it away, and a capture arms the automatic
+// output.
+void ShowSnapshotOutcome(SnapshotOutcome outcome, bool quiet);
+
+// Arms the automatic-output timer for what happened, replacing a pending firing; nothing
+// when the event does not call for it.
+void ArmAutoOutput(AutoOutputEvent event);
+// "Auto &Save" and "Auto &Copy": flip the setting and arm the automatic output when it went on.
+void OnAutoSaveCommand();
+void OnAutoCopyCommand();
+// The automatic-output timer's handler: stops the timer, saves and copies as the settings
+// say, and shows the outcome in the status line.
+void OnAutoOutputTimer(HWND mainWindow);

@@ -1,0 +1,3 @@
+#include "app/shell.h"
+
+ShellState g_shell;

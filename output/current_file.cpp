@@ -1,3 +1,0 @@
-#include "output/current_file.h"
-
-CurrentFileRecord CurrentFile;
