@@ -1,5 +1,6 @@
 #include "base/regions_win.h"
 
+#include <cstdint>
 #include <vector>
 
 unique_hrgn TransformRegion(HRGN region, const XFORM& transform) {
