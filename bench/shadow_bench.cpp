@@ -79,7 +79,7 @@ BENCHMARK(BlurBgr24Grey)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlurBgr24ThreeChannels)->Arg(14)->Arg(50)->Unit(benchmark::kMillisecond);
 
 // The shadow step with the default settings, on the freshly cleared canvas (the clear is the
-// chain's step 6 and is not timed).
+// chain's canvas clearing and is not timed).
 void ShadowStep(benchmark::State& state, SnapshotFormat format, ShadowBlurPath path) {
     const ShadowParams shadow;  // 135 degrees, distance 5, size 14, opacity 65, black
     CanvasMargins margins;

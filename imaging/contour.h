@@ -15,7 +15,7 @@
 // does not fit a 32-bit int.
 bool ComputeContourMargins(int32_t outline, CanvasMargins& margins);
 
-// Step 9 (ContourOn): the shape (canvas pixels, the region's rectangles) filled four times
+// The contour (ContourOn): the shape (canvas pixels, the region's rectangles) filled four times
 // with OutColor (0x00BBGGRR) at full opacity, moved by (-o, -o), (+o, -o), (+o, +o) and
 // (-o, +o) for o = Outline; on both canvas formats.
 void DrawContour(const PixelView& canvas, const PictureRect* shapeRects, size_t count, uint32_t outColor,

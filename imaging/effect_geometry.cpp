@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-// Step 3: margins around the content and the shadow offset (shadow and contour).
+// Margins around the content and the shadow offset (shadow and contour).
 bool ComputeMarginsStep(const EffectGeometryInput& input, EffectGeometry& geometry) {
     CanvasMargins margins;
     if (!ComputeCanvasMargins((input.Effects & EffectsBit::ShadowOn) != 0, ShadowParamsOf(input),
@@ -25,7 +25,7 @@ bool ComputeMarginsStep(const EffectGeometryInput& input, EffectGeometry& geomet
     return true;
 }
 
-// Step 4: content size, scale factors and reflection height (resize and fit).
+// Content size, scale factors and reflection height (resize and fit).
 bool ComputeContentSizeStep(const EffectGeometryInput& input, EffectGeometry& geometry) {
     ResizeParams resize;
     resize.resizeOn = (input.Effects & EffectsBit::ResizeOn) != 0;

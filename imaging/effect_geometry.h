@@ -81,7 +81,7 @@ struct RotationTransform {
 
 RotationTransform RotationTransformOf(float cosR, float sinR, int32_t width, int32_t height);
 
-// Steps 1 to 4 of the chain plus the final size. False where the chain yields nothing for
+// The chain's sizes (margins, content, rotation, reflection) and the final size. False where the chain yields nothing for
 // size reasons (no source, content or rotated side below 1 pixel, box too small).
 bool ComputeEffectGeometry(const EffectGeometryInput& input, EffectGeometry& geometry);
 

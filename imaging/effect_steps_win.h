@@ -19,15 +19,15 @@ struct CanvasStep {
     HRGN shape;  // the window shape in canvas pixels
 };
 
-// Step 8, when ShadowOn is set: the blurred, tinted shape under the content.
+// When ShadowOn is set: the blurred, tinted shape under the content.
 void ApplyShadowStep(const EffectParams& params, const EffectGeometry& geometry, CanvasStep& step);
-// Step 9, when ContourOn is set: the band of OutColor around the shape.
+// When ContourOn is set: the band of OutColor around the shape.
 void ApplyContourStep(const EffectParams& params, const EffectGeometry& geometry, CanvasStep& step);
-// Step 13, when RotateOn is set: picture becomes the turned canvas, with the rows of the
-// reflection that follows already below it when memory allows (step 14 fills them in place).
+// When RotateOn is set: picture becomes the turned canvas, with the rows of the reflection
+// that follows already below it when memory allows (the reflection fills them in place).
 // False when the turned picture cannot be made; the chain then yields nothing.
 bool ApplyRotationStep(const EffectParams& params, const EffectGeometry& geometry, std::unique_ptr<Snapshot>& picture);
-// Step 14, when ReflectionOn is set and geometry.refl > 0; a failure keeps the picture.
+// When ReflectionOn is set and geometry.refl > 0; a failure keeps the picture.
 void ApplyReflectionStep(const EffectParams& params, const EffectGeometry& geometry, std::unique_ptr<Snapshot>& picture);
-// Step 15, when WatermarkOn is set; a failure keeps the picture.
+// When WatermarkOn is set; a failure keeps the picture.
 void ApplyWatermarkStep(const EffectParams& params, const EffectGeometry& geometry, Snapshot& picture);

@@ -73,7 +73,7 @@ bool ReadSourcePixels(HBITMAP source, const PixelView& target) {
                            DIB_RGB_COLORS) == target.height;
 }
 
-// Step 10 without scaling and filter is a copy: the source's pixels under the shape, exactly
+// Drawing the source without scaling and filter is a copy: the source's pixels under the shape, exactly
 // what drawing it through the library gives, at a fraction of the cost on large captures.
 // False when the source cannot be read this way; the library then draws it.
 bool CopyImageStep(const EffectParams& params, const EffectGeometry& geometry, Snapshot& canvas, HRGN canvasShape) {
@@ -101,7 +101,7 @@ bool CopyImageStep(const EffectParams& params, const EffectGeometry& geometry, S
                                static_cast<int32_t>(geometry.padLeft), static_cast<int32_t>(geometry.padTop));
 }
 
-// Step 10: the source through the matrix, clipped to the shape, with the colour filter.
+// The source drawn through the matrix, clipped to the shape, with the colour filter.
 void DrawImageStep(const EffectParams& params, const EffectGeometry& geometry, DrawingSurface& surface,
                    Snapshot& canvas, HRGN canvasShape) {
     const bool unscaled = geometry.w == geometry.w0 && geometry.h == geometry.h0 && geometry.sx == 1.0f &&
@@ -152,7 +152,7 @@ void DrawImageStep(const EffectParams& params, const EffectGeometry& geometry, D
                           nullptr, nullptr);
 }
 
-// Step 11: the cursor changes colours but never the transparency of the canvas.
+// The cursor changes colours but never the transparency of the canvas.
 void DrawCursorStep(const EffectParams& params, const EffectGeometry& geometry, Snapshot& canvas,
                     DrawingSurface& surface) {
     ICONINFO info = {};

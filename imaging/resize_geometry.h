@@ -30,7 +30,8 @@ struct ContentSize {
     int32_t refl = 0;  // reflection height; 0 without a reflection
 };
 
-// Step 4 of the chain. w0 x h0 is the source, `margins` the result of step 3, cosR and sinR
+// The content size of the chain, after the margins. w0 x h0 is the source, `margins` the
+// shadow and contour margins, cosR and sinR
 // the rotation (1 and 0 without RotateOn). A box exists when boxWidth and boxHeight are both
 // at least 1. False where the chain yields nothing: a box too small for the margins, the
 // reflection and its gap, or content below 1 pixel (or beyond the int range).

@@ -32,7 +32,7 @@ struct CanvasMargins {
     int32_t extraH = 0;    // canvas height minus content height
 };
 
-// Step 3 of the chain, always run: shadowOn is Effects bit ShadowOn, contourOn ContourOn,
+// The margins of the chain, always computed: shadowOn is Effects bit ShadowOn, contourOn ContourOn,
 // outline the Outline field. All zero when neither effect is on. False only when a margin
 // does not fit a 32-bit int (absurd settings); the chain then yields nothing.
 bool ComputeCanvasMargins(bool shadowOn, const ShadowParams& shadow, bool contourOn, int32_t outline,

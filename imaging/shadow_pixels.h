@@ -26,7 +26,7 @@ enum class ShadowBlurPath : int32_t {
     WholeCanvas,  // always the whole canvas (for comparisons)
 };
 
-// Step 8 (ShadowOn), on the freshly cleared canvas: fills the shape moved by the shadow
+// The drop shadow (ShadowOn), on the freshly cleared canvas: fills the shape moved by the shadow
 // offset (four copies with all sides) in the shadow colour and blurs it with radius ShSize.
 // The shape is a region's rectangles as its region data lists them (in y bands). In strip
 // mode ShadowBlurPlan::unfilled is left alone, which is right only because the chain then

@@ -61,7 +61,7 @@ void AppendLiteral(std::vector<NamePiece>& pieces, const std::wstring& text) {
     pieces.back().text += text;
 }
 
-// Step 1 and 2: placeholders replaced, counters left as slots, unsafe characters replaced.
+// Placeholders replaced, counters left as slots, unsafe characters replaced.
 std::vector<NamePiece> ExpandPlaceholders(const FileNameRequest& request) {
     std::vector<NamePiece> pieces;
     const std::wstring& text = request.nameTemplate;
