@@ -9,12 +9,21 @@ set(VISTREL_STATIC_LINK -static -static-libgcc -static-libstdc++)
 
 find_program(PYTHON3 python3 REQUIRED)
 set(VISTREL_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
-set(VISTREL_ASSETS ${VISTREL_ASSET_DIR}/vistrel.ico ${VISTREL_ASSET_DIR}/vistrel16.ico
-    ${VISTREL_ASSET_DIR}/shutter.wav)
+# The script names the files it writes, so the list of outputs lives in one place.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_assets.py)
+execute_process(COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/resources/make_assets.py --list
+  OUTPUT_VARIABLE asset_names OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" asset_names "${asset_names}")
+set(VISTREL_ASSETS)
+foreach(name ${asset_names})
+  list(APPEND VISTREL_ASSETS ${VISTREL_ASSET_DIR}/${name})
+endforeach()
 add_custom_command(OUTPUT ${VISTREL_ASSETS}
   COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/resources/make_assets.py ${VISTREL_ASSET_DIR}
+          --sheet ${VISTREL_ASSET_DIR}/contact_sheet.png
+  BYPRODUCTS ${VISTREL_ASSET_DIR}/contact_sheet.png
   DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_assets.py
-  COMMENT "Generating icons and the shutter sound")
+  COMMENT "Generating the icons, cursors and the shutter sound")
 add_custom_target(vistrel_assets DEPENDS ${VISTREL_ASSETS})
 
 file(GLOB VISTREL_RC_DEPENDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc
