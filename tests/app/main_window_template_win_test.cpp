@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/main_window_layout.h"
-#include "app/win32_handles.h"
+#include "base/win32_handles.h"
 #include "resources/main_window_ids.h"
 
 namespace {
