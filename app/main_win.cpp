@@ -11,6 +11,7 @@
 #include "app/dynamic_functions_win.h"
 #include "app/os_level.h"
 #include "app/shell.h"
+#include "app/sole_instance_win.h"
 #include "app/system_helpers_win.h"
 #include "app/taskbar_tasks_win.h"
 #include "app/win32_handles.h"
@@ -121,6 +122,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
     if (flags & LaunchBit::StartDelay) Sleep(800);
+
+    // Temporary files of a save that was killed are removed only when no other instance is
+    // alive: a running one may be writing its own right now.
+    const InstanceMark instanceMark = MarkRunningInstance();
+    if (instanceMark.sole) RemoveStaleSettingsTemporaries(g_shell.programDirectory);
 
     LoadSettings();
     if (!LoadLanguage(ReadLanguageSetting())) ShowErrorBoxById(nullptr, StringId::ErrorLoadLanguageFile);

@@ -16,6 +16,9 @@ constexpr UINT_PTR kAutoOutputTimer = 654;
 
 // Capacity of the path buffers of the file dialogs and of names expanded for them.
 constexpr size_t kSavePathCapacity = 1028;
+// The longest path a save can open: the encoder opens the path as it is, without the prefix
+// that lifts the classic limit, so a longer templated path would fail every time.
+constexpr size_t kSaveablePathLength = MAX_PATH - 1;
 
 // "&Save": writes to the current file without asking (its format fixed for the current one
 // when it was opened from another kind of file), or asks through Save As when there is none.
@@ -51,8 +54,9 @@ void ToggleAutoCopy();
 // not start it (after the error box); true when it started or there was nothing to start.
 bool RunSaveCommand();
 
-// Template expansion with the current image's time, title and class, probing the real disk.
-// An empty template means AutoName; format -1 the current format.
+// Template expansion with the current image's time, title and class, probing the real disk;
+// the name is cut so that folder and name stay within kSaveablePathLength. An empty template
+// means AutoName; format -1 the current format.
 FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const std::wstring& folder, int32_t format,
                                       size_t capacity);
 
