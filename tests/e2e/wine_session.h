@@ -44,10 +44,13 @@ private:
 };
 
 // One copy of Vistrel.exe in a program folder of its own (so its Vistrel.ini and lang\ are
-// private), with its own HOME.
+// private), with its own HOME. With programDir given, the program folder is that one (on a
+// small volume, say) and the exe there is a symbolic link to the build's, so that the folder
+// holds nothing but what the program writes; HOME and the log stay in a folder of their own.
 class VistrelInstance {
 public:
-    explicit VistrelInstance(const std::string& name, const std::string& exeName = "Vistrel.exe");
+    explicit VistrelInstance(const std::string& name, const std::string& exeName = "Vistrel.exe",
+                             const std::string& programDir = "");
     ~VistrelInstance();
 
     const std::string& programDir() const { return programDir_; }
@@ -79,6 +82,7 @@ public:
 private:
     std::string name_;
     std::string exeName_;
+    std::string root_;
     std::string programDir_;
     std::string home_;
     std::string desktopName_;
