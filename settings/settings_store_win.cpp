@@ -178,6 +178,10 @@ bool WriteSettingsFile(const std::wstring& iniPath, Settings& settings, const Se
     ReleaseProfileCache(temporaryPath);
     if (!complete) return false;
     if (fault == SettingsSaveFault::BeforeReplace) return false;
+    // Windows refuses to replace a read-only file, Wine does not: a settings file the user
+    // made read-only stays as it is on both.
+    const DWORD attributes = GetFileAttributesW(iniPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     if (!MoveFileExW(temporaryPath.c_str(), iniPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return false;
     }

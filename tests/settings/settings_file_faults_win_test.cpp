@@ -154,6 +154,24 @@ TEST(SettingsFileFaults, ANewFileCutShortNeverReplacesTheOldOne) {
     EXPECT_EQ(settings.StText, loaded.StText);
 }
 
+TEST(SettingsFileFaults, AReadOnlySettingsFileIsNotReplaced) {
+    const std::wstring folder = EmptyTestFolder(L"read-only");
+    const std::wstring ini = folder + L"Vistrel.ini";
+    const SettingsEnvironment environment = Environment(folder);
+    Settings settings;
+    ApplySettingsDefaults(settings, environment);
+    ASSERT_TRUE(WriteSettingsFile(ini, settings, environment));
+    const std::string before = ReadBytes(ini);
+    ASSERT_TRUE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    settings.ShSize = 40;
+    EXPECT_FALSE(WriteSettingsFile(ini, settings, environment));
+    EXPECT_TRUE(ReadBytes(ini) == before);
+    EXPECT_EQ("Vistrel.ini ", Listing(folder));
+    SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(WriteSettingsFile(ini, settings, environment)) << "writable again, it is replaced";
+}
+
 TEST(SettingsFileFaults, StaleTemporaryFilesOfTheSaveAndNothingElse) {
     const std::wstring folder = EmptyTestFolder(L"stale");
     const std::vector<std::wstring> ours = {L"vst1.tmp", L"vstA2F.tmp", L"VSTbeef.TMP"};
