@@ -367,8 +367,8 @@ std::wstring ReadLanguageName(const ProfileIo& profile) {
 
 bool IsSettingsTemporaryName(std::wstring_view name) {
     const auto lower = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
-    const auto startsWith = [&](std::wstring_view text, std::wstring_view word) {
-        if (text.size() < word.size()) return false;
+    const auto sameWord = [&](std::wstring_view text, std::wstring_view word) {
+        if (text.size() != word.size()) return false;
         for (size_t i = 0; i < word.size(); ++i) {
             if (lower(text[i]) != word[i]) return false;
         }
@@ -376,11 +376,14 @@ bool IsSettingsTemporaryName(std::wstring_view name) {
     };
     const std::wstring_view prefix = kSettingsTemporaryPrefix;
     constexpr std::wstring_view kTail = L".tmp";
-    if (!startsWith(name, prefix) || name.size() < prefix.size() + kTail.size()) return false;
-    const std::wstring_view digits = name.substr(prefix.size(), name.size() - prefix.size() - kTail.size());
-    if (!startsWith(name.substr(name.size() - kTail.size()), kTail)) return false;
-    if (digits.empty() || digits.size() > 4) return false;
-    for (const wchar_t c : digits) {
+    constexpr size_t kMostDigits = 4;
+    if (name.size() <= prefix.size() + kTail.size() || name.size() > prefix.size() + kMostDigits + kTail.size()) {
+        return false;
+    }
+    if (!sameWord(name.substr(0, prefix.size()), prefix) || !sameWord(name.substr(name.size() - kTail.size()), kTail)) {
+        return false;
+    }
+    for (const wchar_t c : name.substr(prefix.size(), name.size() - prefix.size() - kTail.size())) {
         const wchar_t l = lower(c);
         if (!((l >= L'0' && l <= L'9') || (l >= L'a' && l <= L'f'))) return false;
     }
