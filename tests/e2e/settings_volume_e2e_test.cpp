@@ -153,6 +153,10 @@ void ExpectOthersUntouched(const VistrelInstance& vistrel) {
 
 // The start has loaded its settings (and cleaned up) once its owner window exists.
 TEST(StaleTemporaryFiles, ASoleStartRemovesTheSavesOwnFilesAndNothingElse) {
+    // An instance another test left running (on a virtual desktop, say) makes this start
+    // rightly keep its hands off the files.
+    ASSERT_EQ(0, Vtool({"mutex-gone", "Local\\_Kq37__Vistrel_Instance_", "20000"}, 40000).exitCode)
+        << "another instance of Vistrel is still running";
     VistrelInstance vistrel("stale-temporaries");
     vistrel.WriteIni(kQuietStart);
     PlaceFolderFiles(vistrel);

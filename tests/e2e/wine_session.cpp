@@ -219,7 +219,18 @@ std::string VistrelInstance::MainWindow() {
 int VistrelInstance::WaitForExit(int timeoutMs) { return process_.Wait(timeoutMs); }
 
 int VistrelInstance::Stop() {
-    if (!process_.Running()) return process_.Wait(0);
+    if (!process_.Running()) {
+        // The launcher of a virtual desktop ends while Vistrel runs on inside it: an instance
+        // whose owner window is still there gets its exit request all the same.
+        if (!desktop_.empty()) {
+            const ProcessResult owner = Tool({"find", "_Kq37__Vistrel_OwnerWnd_", "Vistrel"});
+            if (owner.exitCode == 0) {
+                RunSecond({"/exit", "/wait", "/nocheckver"});
+                Tool({"gone", owner.output, "15000"}, 25000);
+            }
+        }
+        return process_.Wait(0);
+    }
     // nocheckver: a copy that runs at an unsupported system level must still be able to stop.
     RunSecond({"/exit", "/wait", "/nocheckver"});
     int code = process_.Wait(15000);

@@ -75,7 +75,8 @@ public:
     // vtool on this instance's desktop (the virtual one when it runs there).
     ProcessResult Tool(const std::vector<std::string>& arguments, int timeoutMs = 30000);
     int WaitForExit(int timeoutMs);
-    // Ends the instance: an exit request, then killing it if that did not help.
+    // Ends the instance: an exit request, then killing it if that did not help. On a virtual
+    // desktop the exit request also goes to an instance that outlived its launcher.
     int Stop();
     bool Running() { return process_.Running(); }
 
