@@ -11,6 +11,7 @@
 #include "base/dynamic_functions_win.h"
 #include "base/os_level.h"
 #include "app/shell.h"
+#include "app/sole_instance_win.h"
 #include "base/system_helpers_win.h"
 #include "app/taskbar_tasks_win.h"
 #include "base/win32_handles.h"
@@ -122,6 +123,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return 1;
     }
     if (flags & LaunchBit::StartDelay) Sleep(800);
+
+    // Temporary files of a save that was killed are removed only when no other instance is
+    // alive: a running one may be writing its own right now.
+    const InstanceMark instanceMark = MarkRunningInstance();
+    if (instanceMark.sole) RemoveStaleSettingsTemporaries(g_process.programDirectory);
 
     LoadSettings(RegionOverridesOf(g_shell.launch));
     if (!LoadLanguage(ReadLanguageSetting(), nullptr)) ShowErrorBoxById(nullptr, StringId::ErrorLoadLanguageFile);

@@ -48,6 +48,7 @@ inline void Hook(HHOOK hook) { UnhookWindowsHookEx(hook); }
 inline void MappedView(const void* view) { UnmapViewOfFile(view); }
 inline void Window(HWND window) { DestroyWindow(window); }
 inline void Global(HGLOBAL memory) { GlobalFree(memory); }
+inline void Find(HANDLE search) { FindClose(search); }
 }  // namespace handle_close
 
 using unique_hbitmap = Unique<HBITMAP, handle_close::GdiObject>;
@@ -67,6 +68,8 @@ using unique_view = Unique<const void*, handle_close::MappedView>;
 using unique_hwnd = Unique<HWND, handle_close::Window>;
 // Movable global memory, until the clipboard takes it over.
 using unique_hglobal = Unique<HGLOBAL, handle_close::Global>;
+// A directory search (FindFirstFile), whose failure value must be turned into null first.
+using unique_find_handle = Unique<HANDLE, handle_close::Find>;
 
 // CreateFile reports failure as INVALID_HANDLE_VALUE, everything else as null: files are kept
 // in a unique_handle with that value turned into null.

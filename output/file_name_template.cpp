@@ -151,12 +151,19 @@ void FixCandidateExtension(Candidate& candidate, int32_t format) {
     for (size_t i = 0; i < counterEnd && !candidate.hasCounter; ++i) candidate.hasCounter = candidate.kept[i];
 }
 
+bool StemIs(const std::wstring& name, size_t stem, const wchar_t* word) {
+    return std::wcslen(word) == stem && MatchesAt(name, 0, word);
+}
+
 // Length of the device word a name starts with when Windows would take the name for that
 // device (the stem before the first dot, trailing blanks ignored), else 0.
 size_t DeviceWordLength(const std::wstring& name) {
     size_t stem = name.find(L'.');
     if (stem == std::wstring::npos) stem = name.size();
     while (stem > 0 && name[stem - 1] == L' ') --stem;
+    // The console's own names: such a path opens the console (or nothing) instead of a file,
+    // and asking for its attributes says a file is there.
+    if (StemIs(name, stem, L"CONIN$") || StemIs(name, stem, L"CONOUT$")) return stem;
     if (stem != 3 && stem != 4) return 0;
     const std::wstring word = {UpperAscii(name[0]), UpperAscii(name[1]), UpperAscii(name[2])};
     if (stem == 3) return (word == L"CON" || word == L"PRN" || word == L"AUX" || word == L"NUL") ? 3 : 0;
@@ -187,10 +194,22 @@ bool FitCandidate(Candidate& candidate, size_t maxLength) {
 }
 
 bool BuildCandidate(const std::vector<NamePiece>& pieces, uint32_t number, const FileNameRequest& request,
-                    Candidate& candidate) {
+                    size_t maxLength, Candidate& candidate) {
     FillCandidate(pieces, number, candidate);
     FixCandidateExtension(candidate, request.format);
-    return !candidate.name.empty() && FitCandidate(candidate, request.capacity - 1);
+    return !candidate.name.empty() && FitCandidate(candidate, maxLength);
+}
+
+// The longest name that fits the caller's buffer, the file system and, with the folder in
+// front of it, the path the save can open; 0 when nothing fits.
+size_t LongestName(const FileNameRequest& request, size_t prefixLength) {
+    size_t longest = request.capacity - 1;
+    if (longest > kMaxFileNameLength) longest = kMaxFileNameLength;
+    if (request.maxPathLength != 0) {
+        if (request.maxPathLength <= prefixLength) return 0;
+        if (longest > request.maxPathLength - prefixLength) longest = request.maxPathLength - prefixLength;
+    }
+    return longest;
 }
 
 }  // namespace
@@ -235,6 +254,8 @@ FileNameResult ExpandFileNameTemplate(const FileNameRequest& request, PathExists
         if (piece.slotWidth >= 0) lastWidth = piece.slotWidth;
     }
     const std::wstring prefix = JoinFolderAndName(request.folder, L"");
+    const size_t maxLength = LongestName(request, prefix.size());
+    if (maxLength == 0) return result;
     std::wstring path;
     const auto taken = [&](const Candidate& candidate) {
         if (!exists) return false;
@@ -244,14 +265,14 @@ FileNameResult ExpandFileNameTemplate(const FileNameRequest& request, PathExists
 
     Candidate candidate;
     if (lastWidth < 0) {
-        if (!BuildCandidate(pieces, 0, request, candidate)) return result;
+        if (!BuildCandidate(pieces, 0, request, maxLength, candidate)) return result;
         result.name = candidate.name;
         result.status = taken(candidate) ? FileNameStatus::NameTaken : FileNameStatus::Ok;
         return result;
     }
     const uint32_t highest = kHighestTried[lastWidth];
     for (uint32_t number = 1; number <= highest + 1; ++number) {
-        if (!BuildCandidate(pieces, number, request, candidate)) return result;
+        if (!BuildCandidate(pieces, number, request, maxLength, candidate)) return result;
         const bool isTaken = taken(candidate);
         // A counter that the extension swallowed ("shot.%NUM%" as PNG) names the same file
         // for every number: one test says all there is to say.

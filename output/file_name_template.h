@@ -35,12 +35,17 @@ struct FileNameRequest {
     std::wstring title;
     std::wstring className;
     size_t capacity = 0;        // the caller's buffer in characters, terminator included
+    // The longest path (folder, separator and name) the caller's save can open; 0: no limit.
+    size_t maxPathLength = 0;
 };
+
+// The longest file name the file systems take, whatever the buffer.
+constexpr size_t kMaxFileNameLength = 255;
 
 enum class FileNameStatus {
     Ok,
     // The template gave nothing, or the counters and the extension alone do not fit the
-    // buffer: the caller asks for a name instead.
+    // buffer, a file name or the path: the caller asks for a name instead.
     Failed,
     // The name is there but its file exists already: every counter value was taken, or the
     // template has no counter. Saving without a prompt must not overwrite it.
@@ -52,8 +57,10 @@ struct FileNameResult {
     std::wstring name;  // the name only, no folder; empty on Failed
 };
 
-// Expands the template. The probe is called with folder + name for each counter value tried
-// (and once for a template without counter).
+// Expands the template. A name longer than the buffer, kMaxFileNameLength or the room the
+// folder leaves in maxPathLength loses characters from the end of its literal text; the
+// counter digits, the extension and a device mark stay. The probe is called with folder +
+// name for each counter value tried (and once for a template without counter).
 FileNameResult ExpandFileNameTemplate(const FileNameRequest& request, PathExistsProbe exists, void* context);
 
 // The folder followed by name, with a '\' between them unless the folder ends in one; an
@@ -63,6 +70,6 @@ std::wstring JoinFolderAndName(const std::wstring& folder, const std::wstring& n
 // Turns name into one a file can have: control characters and the characters '"' '*' '/'
 // ':' '<' '>' '?' '\' '|' become '_', and a stem that Windows takes for a device (CON, PRN,
 // AUX, NUL, COM0-9, LPT0-9; also before an extension, in any case, with trailing blanks)
-// gets a '_' after the device word. True when it changed.
+// gets a '_' after the device word; so do CONIN$ and CONOUT$. True when it changed.
 bool MakeValidFileName(std::wstring& name);
 bool IsReservedDeviceName(const std::wstring& name);

@@ -263,6 +263,7 @@ FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const st
     request.title = CurrentImage.title;
     request.className = CurrentImage.className;
     request.capacity = capacity;
+    request.maxPathLength = kSaveablePathLength;
     return ExpandFileNameTemplate(request, ProbeExists, nullptr);
 }
 

@@ -13,6 +13,10 @@
 #include "output/file_name_template.h"
 #include "output/save_rules.h"
 
+// The longest path a save can open: the encoder opens the path as it is, without the prefix
+// that lifts the classic limit, so a longer templated path would fail every time.
+constexpr size_t kSaveablePathLength = MAX_PATH - 1;
+
 // Every dialog and box of saving is owned by owner, the window the command came from. The
 // commands change CurrentFile; the caller shows the outcome.
 
@@ -48,8 +52,9 @@ bool ToggleAutoCopy();
 // not start it (after the error box); true when it started or there was nothing to start.
 bool RunSaveCommand(HWND owner);
 
-// Template expansion with the current image's time, title and class, probing the real disk.
-// An empty template means AutoName; format -1 the current format.
+// Template expansion with the current image's time, title and class, probing the real disk;
+// the name is cut so that folder and name stay within kSaveablePathLength. An empty template
+// means AutoName; format -1 the current format.
 FileNameResult ExpandCurrentImageName(const std::wstring& nameTemplate, const std::wstring& folder, int32_t format,
                                       size_t capacity);
 

@@ -31,6 +31,7 @@ vistrel_prepare_prefix "$VISTREL_BUILD/wineprefix"
 vistrel_start_wineserver
 export VISTREL_TEST_TMP="$VISTREL_BUILD/test-tmp"
 rm -rf "$VISTREL_TEST_TMP"; mkdir -p "$VISTREL_TEST_TMP"
+vistrel_mount_small_volume
 
 status=0
 vistrel_log "running the native tests and fuzz targets"

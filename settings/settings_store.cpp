@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
+#include <utility>
 
 #include "base/os_level.h"
 #include "settings/settings_values.h"
@@ -150,14 +152,15 @@ void ReadKey(Settings& settings, const KeyDef& def, const ProfileIo& profile, co
     }
 }
 
+// The value as it has to read back; the writer guards it with quotes where needed.
 std::wstring WrittenText(const Settings& settings, const KeyDef& def, const SettingsEnvironment& environment) {
     switch (def.kind) {
         case Kind::Int: return FormatIntValue(settings.*def.intField);
         case Kind::Hex: return FormatHexValue(settings.*def.wordField);
         case Kind::Hotkey: return FormatHexValue(settings.*def.wordField & kHotkeyStoredMask);
         case Kind::Color: return FormatColorValue(settings.*def.wordField);
-        case Kind::Text: return EncodeProfileText(settings.*def.textField);
-        case Kind::Path: return EncodeProfileText(StoredPath(settings.*def.textField, environment));
+        case Kind::Text: return settings.*def.textField;
+        case Kind::Path: return StoredPath(settings.*def.textField, environment);
     }
     return std::wstring();
 }
@@ -308,35 +311,83 @@ void LoadSettingsFrom(Settings& settings, const ProfileIo& profile, const Settin
     settings.SaveFolder = settings.AutoDir;
 }
 
-bool WriteSettingsTo(Settings& settings, const ProfileIo& profile, const SettingsEnvironment& environment) {
-    bool ok = profile.writeEmptySection(profile.context, kGeneral);
-    const auto put = [&](const wchar_t* section, const wchar_t* key, const std::wstring& value) {
-        ok = profile.write(profile.context, section, key, value) && ok;
+std::vector<SettingsEntry> SettingsEntries(Settings& settings, const SettingsEnvironment& environment) {
+    std::vector<SettingsEntry> entries;
+    entries.reserve(std::size(kGeneralKeys) + 3 + settings.Tools.size() * 9);
+    const auto add = [&](const wchar_t* section, std::wstring key, std::wstring value) {
+        entries.push_back(SettingsEntry{section, std::move(key), std::move(value)});
     };
-    put(kGeneral, L"LangFile", EncodeProfileText(settings.LangFile));
-    put(kGeneral, L"Version", FormatIntValue(kSettingsVersion));
-    for (const KeyDef& def : kGeneralKeys) put(kGeneral, def.key, WrittenText(settings, def, environment));
+    add(kGeneral, L"LangFile", settings.LangFile);
+    add(kGeneral, L"Version", FormatIntValue(kSettingsVersion));
+    for (const KeyDef& def : kGeneralKeys) add(kGeneral, def.key, WrittenText(settings, def, environment));
 
-    ok = profile.writeEmptySection(profile.context, kTools) && ok;
-    put(kTools, L"Count", FormatIntValue(static_cast<int32_t>(settings.Tools.size())));
+    add(kTools, L"Count", FormatIntValue(static_cast<int32_t>(settings.Tools.size())));
     for (size_t i = 0; i < settings.Tools.size(); ++i) {
         ExternalTool& tool = settings.Tools[i];
         tool.SaveAlpha |= ImageOptionsBit::StoredMark;
-        put(kTools, ToolKey(L"Title", i).c_str(), EncodeProfileText(tool.Title));
-        put(kTools, ToolKey(L"ExePath", i).c_str(), EncodeProfileText(StoredPath(tool.ExePath, environment)));
-        put(kTools, ToolKey(L"Param", i).c_str(), EncodeProfileText(tool.Param));
-        put(kTools, ToolKey(L"Icon", i).c_str(), EncodeProfileText(StoredPath(tool.Icon, environment)));
-        put(kTools, ToolKey(L"SaveDir", i).c_str(), EncodeProfileText(StoredPath(tool.SaveDir, environment)));
-        put(kTools, ToolKey(L"SaveName", i).c_str(), EncodeProfileText(tool.SaveName));
-        put(kTools, ToolKey(L"SaveFormat", i).c_str(), FormatIntValue(tool.SaveFormat));
-        put(kTools, ToolKey(L"SaveAlpha", i).c_str(), FormatHexValue(tool.SaveAlpha));
-        put(kTools, ToolKey(L"Flags", i).c_str(), FormatHexValue(tool.Flags));
+        add(kTools, ToolKey(L"Title", i), tool.Title);
+        add(kTools, ToolKey(L"ExePath", i), StoredPath(tool.ExePath, environment));
+        add(kTools, ToolKey(L"Param", i), tool.Param);
+        add(kTools, ToolKey(L"Icon", i), StoredPath(tool.Icon, environment));
+        add(kTools, ToolKey(L"SaveDir", i), StoredPath(tool.SaveDir, environment));
+        add(kTools, ToolKey(L"SaveName", i), tool.SaveName);
+        add(kTools, ToolKey(L"SaveFormat", i), FormatIntValue(tool.SaveFormat));
+        add(kTools, ToolKey(L"SaveAlpha", i), FormatHexValue(tool.SaveAlpha));
+        add(kTools, ToolKey(L"Flags", i), FormatHexValue(tool.Flags));
+    }
+    return entries;
+}
+
+bool WriteSettingsTo(Settings& settings, const ProfileIo& profile, const SettingsEnvironment& environment) {
+    bool ok = true;
+    const wchar_t* section = nullptr;
+    for (const SettingsEntry& entry : SettingsEntries(settings, environment)) {
+        // Each section starts empty, so that General comes first whatever the writer does.
+        if (section == nullptr || std::wcscmp(section, entry.section) != 0) {
+            section = entry.section;
+            ok = profile.writeEmptySection(profile.context, section) && ok;
+        }
+        ok = profile.write(profile.context, entry.section, entry.key.c_str(), EncodeProfileText(entry.value)) && ok;
     }
     return ok;
 }
 
+bool ProfileHoldsEntries(const std::vector<SettingsEntry>& entries, const ProfileIo& profile) {
+    for (const SettingsEntry& entry : entries) {
+        // A default that differs from the value, so that a missing key never passes.
+        const std::wstring missing = entry.value.empty() ? std::wstring(L"?") : std::wstring();
+        if (profile.read(profile.context, entry.section, entry.key.c_str(), missing) != entry.value) return false;
+    }
+    return true;
+}
+
 std::wstring ReadLanguageName(const ProfileIo& profile) {
     return profile.read(profile.context, kGeneral, L"LangFile", std::wstring());
+}
+
+bool IsSettingsTemporaryName(std::wstring_view name) {
+    const auto lower = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+    const auto sameWord = [&](std::wstring_view text, std::wstring_view word) {
+        if (text.size() != word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            if (lower(text[i]) != word[i]) return false;
+        }
+        return true;
+    };
+    const std::wstring_view prefix = kSettingsTemporaryPrefix;
+    constexpr std::wstring_view kTail = L".tmp";
+    constexpr size_t kMostDigits = 4;
+    if (name.size() <= prefix.size() + kTail.size() || name.size() > prefix.size() + kMostDigits + kTail.size()) {
+        return false;
+    }
+    if (!sameWord(name.substr(0, prefix.size()), prefix) || !sameWord(name.substr(name.size() - kTail.size()), kTail)) {
+        return false;
+    }
+    for (const wchar_t c : name.substr(prefix.size(), name.size() - prefix.size() - kTail.size())) {
+        const wchar_t l = lower(c);
+        if (!((l >= L'0' && l <= L'9') || (l >= L'a' && l <= L'f'))) return false;
+    }
+    return true;
 }
 
 std::wstring AutostartCommand(const std::wstring& executablePath) {

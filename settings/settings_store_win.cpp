@@ -88,12 +88,27 @@ bool StartUnicodeFile(const std::wstring& path) {
     return WriteFile(file.get(), kByteOrderMark, 2, &written, nullptr) && written == 2;
 }
 
+// Hands whatever the profile functions still cache to the file and forgets it, so that the
+// next read comes from the file itself and not from that cache.
+void ReleaseProfileCache(const std::wstring& path) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()); }
+
 bool FlushToDisk(const std::wstring& path) {
-    // Hands whatever the profile functions still cache to the file, then to the disk.
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+    ReleaseProfileCache(path);
     unique_handle file = FileHandle(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file && FlushFileBuffers(file.get());
+}
+
+// What a full volume does to the file while the profile functions still report success.
+bool CutFile(const std::wstring& path, uint32_t keptBytes) {
+    unique_handle file = FileHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size;
+    size.QuadPart = keptBytes;
+    LARGE_INTEGER current;
+    if (!file || !GetFileSizeEx(file.get(), &current)) return false;
+    if (current.QuadPart <= size.QuadPart) return true;
+    return SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.get());
 }
 
 }  // namespace
@@ -134,23 +149,57 @@ void ReadSettingsFile(const std::wstring& iniPath, Settings& settings, const Set
 }
 
 bool WriteSettingsFile(const std::wstring& iniPath, Settings& settings, const SettingsEnvironment& environment,
-                       SettingsSaveFault fault) {
+                       SettingsSaveFault fault, uint32_t keptBytes) {
     wchar_t temporary[MAX_PATH];
     const std::wstring folder = FolderOf(iniPath);
-    if (folder.size() >= MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), L"vst", 0, temporary)) return false;
+    if (folder.size() >= MAX_PATH - 14 || !GetTempFileNameW(folder.c_str(), kSettingsTemporaryPrefix, 0, temporary)) {
+        return false;
+    }
     const std::wstring temporaryPath = temporary;
-    ScopeExit removeTemporary([&] { DeleteFileW(temporaryPath.c_str()); });
+    ScopeExit removeTemporary([&] {
+        ReleaseProfileCache(temporaryPath);
+        DeleteFileW(temporaryPath.c_str());
+    });
 
     if (!StartUnicodeFile(temporaryPath)) return false;
     ProfileFile file{temporaryPath};
-    if (!WriteSettingsTo(settings, ProfileIoFor(file), environment)) return false;
+    const ProfileIo io = ProfileIoFor(file);
+    if (!WriteSettingsTo(settings, io, environment)) return false;
     if (!FlushToDisk(temporaryPath)) return false;
+    if (fault == SettingsSaveFault::ShortWrite && !CutFile(temporaryPath, keptBytes)) return false;
+    // A full volume cuts the file while every profile call still reports success: only a file
+    // that gives back every key as written may replace the old one.
+    const bool complete = ProfileHoldsEntries(SettingsEntries(settings, environment), io);
+    ReleaseProfileCache(temporaryPath);
+    if (!complete) return false;
     if (fault == SettingsSaveFault::BeforeReplace) return false;
+    // Windows refuses to replace a read-only file, Wine does not: a settings file the user
+    // made read-only stays as it is on both.
+    const DWORD attributes = GetFileAttributesW(iniPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     if (!MoveFileExW(temporaryPath.c_str(), iniPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return false;
     }
     removeTemporary.dismiss();
     return true;
+}
+
+int RemoveStaleSettingsTemporaries(const std::wstring& folder) {
+    if (folder.empty()) return 0;
+    WIN32_FIND_DATAW found;
+    // The pattern also matches short names, so every hit is checked against the full rule.
+    const std::wstring pattern = folder + kSettingsTemporaryPrefix + L"*.tmp";
+    HANDLE raw = FindFirstFileW(pattern.c_str(), &found);
+    if (raw == INVALID_HANDLE_VALUE) return 0;
+    unique_find_handle find(raw);
+    int removed = 0;
+    do {
+        // A folder or a read-only file was never made by a save.
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) continue;
+        if (!IsSettingsTemporaryName(found.cFileName)) continue;
+        if (DeleteFileW((folder + found.cFileName).c_str())) ++removed;
+    } while (FindNextFileW(find.get(), &found));
+    return removed;
 }
 
 void LoadSettings(const RegionOverrides& region) {

@@ -5,6 +5,7 @@ VISTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 VISTREL_BUILD="${VISTREL_BUILD:-$VISTREL_ROOT/build}"
 VISTREL_XVFB_PID=""
 VISTREL_STARTED_WINESERVER=""
+VISTREL_MOUNTED_VOLUME=""
 
 vistrel_log() { printf '[vistrel] %s\n' "$*" >&2; }
 
@@ -127,6 +128,26 @@ vistrel_start_wineserver() {
     VISTREL_STARTED_WINESERVER="$WINEPREFIX"
 }
 
+# A volume of a few KB for the full-volume tests, exported as VISTREL_SMALL_VOLUME. Only root
+# can mount it; without it those tests skip and say why.
+vistrel_mount_small_volume() {
+    local dir="$VISTREL_BUILD/small-volume"
+    unset VISTREL_SMALL_VOLUME
+    if [ "$(id -u)" -ne 0 ]; then
+        vistrel_log "not root: no small volume, the full-volume tests will be skipped"
+        return 0
+    fi
+    mkdir -p "$dir"
+    if mountpoint -q "$dir"; then umount "$dir" 2>/dev/null || true; fi
+    if mount -t tmpfs -o size=32k,mode=0755 vistrel-small-volume "$dir" 2>/dev/null; then
+        VISTREL_MOUNTED_VOLUME="$dir"
+        export VISTREL_SMALL_VOLUME="$dir"
+        vistrel_log "small volume of 32 KB on $dir"
+    else
+        vistrel_log "cannot mount a tmpfs: the full-volume tests will be skipped"
+    fi
+}
+
 vistrel_cleanup() {
     if [ -n "$VISTREL_STARTED_WINESERVER" ]; then
         WINEPREFIX="$VISTREL_STARTED_WINESERVER" timeout 20 wineserver -k >/dev/null 2>&1 || true
@@ -136,5 +157,9 @@ vistrel_cleanup() {
         kill "$VISTREL_XVFB_PID" 2>/dev/null || true
         wait "$VISTREL_XVFB_PID" 2>/dev/null || true
         VISTREL_XVFB_PID=""
+    fi
+    if [ -n "$VISTREL_MOUNTED_VOLUME" ]; then
+        umount "$VISTREL_MOUNTED_VOLUME" 2>/dev/null || umount -l "$VISTREL_MOUNTED_VOLUME" 2>/dev/null || true
+        VISTREL_MOUNTED_VOLUME=""
     fi
 }

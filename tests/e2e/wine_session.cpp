@@ -150,14 +150,19 @@ ProcessResult Vtool(const std::vector<std::string>& arguments, int timeoutMs) {
     return result;
 }
 
-VistrelInstance::VistrelInstance(const std::string& name, const std::string& exeName)
+VistrelInstance::VistrelInstance(const std::string& name, const std::string& exeName, const std::string& programDir)
     : name_(name), exeName_(exeName) {
-    const std::string root = TempRoot() + "/" + name;
+    root_ = TempRoot() + "/" + name;
     desktopName_ = name + "-" + std::to_string(getpid()) + "-" + std::to_string(g_counter);
-    programDir_ = root + "/program";
-    home_ = root + "/home";
+    programDir_ = programDir.empty() ? root_ + "/program" : programDir;
+    home_ = root_ + "/home";
     MakeDirs(programDir_);
     MakeDirs(home_);
+    if (!programDir.empty()) {
+        unlink(exePath().c_str());
+        if (symlink(WinBuildPath("Vistrel.exe").c_str(), exePath().c_str()) != 0) std::perror("symlink");
+        return;
+    }
     std::ifstream in(WinBuildPath("Vistrel.exe"), std::ios::binary);
     std::ofstream out(exePath(), std::ios::binary);
     out << in.rdbuf();
@@ -180,7 +185,7 @@ bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virt
     }
     all.push_back(exePath());
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return process_.Start(all, programDir_ + "/../vistrel.log", {"HOME=" + home_});
+    return process_.Start(all, root_ + "/vistrel.log", {"HOME=" + home_});
 }
 
 ProcessResult VistrelInstance::RunSecond(const std::vector<std::string>& arguments, int timeoutMs) {
@@ -214,7 +219,18 @@ std::string VistrelInstance::MainWindow() {
 int VistrelInstance::WaitForExit(int timeoutMs) { return process_.Wait(timeoutMs); }
 
 int VistrelInstance::Stop() {
-    if (!process_.Running()) return process_.Wait(0);
+    if (!process_.Running()) {
+        // The launcher of a virtual desktop ends while Vistrel runs on inside it: an instance
+        // whose owner window is still there gets its exit request all the same.
+        if (!desktop_.empty()) {
+            const ProcessResult owner = Tool({"find", "_Kq37__Vistrel_OwnerWnd_", "Vistrel"});
+            if (owner.exitCode == 0) {
+                RunSecond({"/exit", "/wait", "/nocheckver"});
+                Tool({"gone", owner.output, "15000"}, 25000);
+            }
+        }
+        return process_.Wait(0);
+    }
     // nocheckver: a copy that runs at an unsupported system level must still be able to stop.
     RunSecond({"/exit", "/wait", "/nocheckver"});
     int code = process_.Wait(15000);

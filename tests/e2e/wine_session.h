@@ -45,10 +45,13 @@ private:
 };
 
 // One copy of Vistrel.exe in a program folder of its own (so its Vistrel.ini and lang\ are
-// private), with its own HOME.
+// private), with its own HOME. With programDir given, the program folder is that one (on a
+// small volume, say) and the exe there is a symbolic link to the build's, so that the folder
+// holds nothing but what the program writes; HOME and the log stay in a folder of their own.
 class VistrelInstance {
 public:
-    explicit VistrelInstance(const std::string& name, const std::string& exeName = "Vistrel.exe");
+    explicit VistrelInstance(const std::string& name, const std::string& exeName = "Vistrel.exe",
+                             const std::string& programDir = "");
     ~VistrelInstance();
 
     const std::string& programDir() const { return programDir_; }
@@ -73,13 +76,15 @@ public:
     // vtool on this instance's desktop (the virtual one when it runs there).
     ProcessResult Tool(const std::vector<std::string>& arguments, int timeoutMs = 30000);
     int WaitForExit(int timeoutMs);
-    // Ends the instance: an exit request, then killing it if that did not help.
+    // Ends the instance: an exit request, then killing it if that did not help. On a virtual
+    // desktop the exit request also goes to an instance that outlived its launcher.
     int Stop();
     bool Running() { return process_.Running(); }
 
 private:
     std::string name_;
     std::string exeName_;
+    std::string root_;
     std::string programDir_;
     std::string home_;
     std::string desktopName_;

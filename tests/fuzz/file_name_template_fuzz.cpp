@@ -1,6 +1,7 @@
 // Templates and window titles are the user's and other programs' text: expand arbitrary ones
-// with small and large buffers and check that what comes out is always a name a file can
-// have, that fits, and that keeps the format's extension.
+// with small and large buffers and path limits and check that what comes out is always a name
+// a file can have, that fits the buffer, a file name and the path, and that keeps the format's
+// extension.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,7 @@ std::wstring WideFrom(const uint8_t*& data, size_t& size, size_t length) {
     std::wstring text;
     while (length-- > 0 && size >= 2) {
         // Mostly template characters, sometimes anything at all.
-        static const wchar_t kAlphabet[] = L"%NUMDATETIMTLCLASnum12345.:\\/ \"*?<>|conCOMlpt\t";
+        static const wchar_t kAlphabet[] = L"%NUMDATETIMTLCLASnum12345.:\\/ \"*?<>|conCOMlpt\tCONIN$conout$";
         const uint16_t value = static_cast<uint16_t>(data[0] | data[1] << 8);
         text += (value & 0x8000) ? static_cast<wchar_t>(value & 0x7FFF)
                                  : kAlphabet[value % (sizeof(kAlphabet) / sizeof(kAlphabet[0]) - 1)];
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     request.capacity = data[1] % 2 ? 1028 : data[1] / 2;
     Probe probe;
     probe.taken = data[2] % 40;
+    // No path limit, the save's, or one that leaves the folder ("C:\shots", 8) little or no room.
+    const size_t pathLimits[] = {0, 259, 0, 8, 9, 14, 20};
+    request.maxPathLength = pathLimits[data[2] / 40];
     const size_t templateLength = data[3] % 64;
     data += 4;
     size -= 4;
@@ -65,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!result.name.empty()) std::abort();
     } else {
         const std::wstring& name = result.name;
-        if (name.empty() || name.size() + 1 > request.capacity) std::abort();
+        if (name.empty() || name.size() + 1 > request.capacity || name.size() > kMaxFileNameLength) std::abort();
+        if (request.maxPathLength != 0 && JoinFolderAndName(request.folder, name).size() > request.maxPathLength) {
+            std::abort();
+        }
         for (wchar_t c : name) {
             if (IsForbidden(c)) std::abort();
         }

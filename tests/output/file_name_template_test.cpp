@@ -72,6 +72,17 @@ public:
         std::filesystem::remove_all(path_, error);
     }
     void Touch(const std::wstring& name) const { std::ofstream(path_ / std::filesystem::path(name)).put('x'); }
+    // Writes a small file and says whether a regular file of that name now holds it.
+    bool WriteFile(const std::wstring& name) const {
+        const std::filesystem::path path = path_ / std::filesystem::path(name);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << "written";
+            if (!out) return false;
+        }
+        std::error_code error;
+        return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 7;
+    }
     void MakeFolder(const std::wstring& name) const {
         std::error_code error;
         std::filesystem::create_directories(path_ / std::filesystem::path(name), error);
@@ -101,7 +112,7 @@ struct NameCase {
     int32_t format;
     std::wstring title;
     std::vector<std::wstring> existing;  // files in the folder before expanding
-    const wchar_t* expected;
+    std::wstring expected;
     FileNameStatus status;
     size_t capacity = 1028;
     TemplateTime time = kMarch7;
@@ -109,6 +120,7 @@ struct NameCase {
 };
 
 TEST(FileNameTemplate, CasesInARealFolder) {
+    const std::wstring kTitle63 = std::wstring(62, L'e') + L"f";  // the longest title a capture keeps
     const std::vector<NameCase> cases = {
         {"first free number", L"sshot-%NUM%", ImageFormat::Png, L"", {L"sshot-1.png", L"sshot-2.png"}, L"sshot-3.png",
          FileNameStatus::Ok},
@@ -169,6 +181,33 @@ TEST(FileNameTemplate, CasesInARealFolder) {
         {"device before blanks", L"lpt3 ", ImageFormat::Png, L"", {}, L"lpt3_ .png", FileNameStatus::Ok},
         {"not a device", L"CONSOLE", ImageFormat::Png, L"", {}, L"CONSOLE.png", FileNameStatus::Ok},
         {"control characters", L"%TITLE%", ImageFormat::Png, L"a\tb\nc\x7f", {}, L"a_b_c_.png", FileNameStatus::Ok},
+        // The console's names open the console (or nothing), and their attributes say a file
+        // is there: they get the mark like the other devices.
+        {"console input title", L"%TITLE%", ImageFormat::Png, L"CONIN$", {}, L"CONIN$_.png", FileNameStatus::Ok},
+        {"console output, any case, with an extension", L"%TITLE%", ImageFormat::Png, L"conout$.txt", {},
+         L"conout$_.png", FileNameStatus::Ok},
+        {"console output keeps a foreign extension", L"%TITLE%", 0, L"conout$.txt", {}, L"conout$_.txt",
+         FileNameStatus::Ok},
+        {"console word followed by more of the stem", L"%TITLE% %NUM%", ImageFormat::Png, L"CONOUT$", {},
+         L"CONOUT$ 1.png", FileNameStatus::Ok},
+        {"console input as the template", L"Conin$ ", ImageFormat::Jpeg, L"", {}, L"Conin$_ .jpg", FileNameStatus::Ok},
+        {"not the console", L"CONOUT$$", ImageFormat::Png, L"", {}, L"CONOUT$$.png", FileNameStatus::Ok},
+        // Names longer than a file system takes are cut to 255 characters from the end of the
+        // literal text; counter and extension stay.
+        {"256-character name", L"%TITLE%-%NUM%", ImageFormat::Png, std::wstring(250, L'a'), {},
+         std::wstring(250, L'a') + L"1.png", FileNameStatus::Ok},
+        {"300-character name", L"%TITLE%-%NUM%", ImageFormat::Png, std::wstring(294, L'b'), {},
+         std::wstring(250, L'b') + L"1.png", FileNameStatus::Ok},
+        {"1000-character name", L"%TITLE%-%NUM%", ImageFormat::Png, std::wstring(994, L'c'), {},
+         std::wstring(250, L'c') + L"1.png", FileNameStatus::Ok},
+        {"255 characters are not cut", L"%TITLE%-%NUM%", ImageFormat::Png, std::wstring(249, L'a'), {},
+         std::wstring(249, L'a') + L"-1.png", FileNameStatus::Ok},
+        {"cut name probes the cut name at 255", L"%TITLE%-%NUM3%", ImageFormat::Tiff, std::wstring(300, L'd'),
+         {std::wstring(248, L'd') + L"001.tif"}, std::wstring(248, L'd') + L"002.tif", FileNameStatus::Ok},
+        {"five titles of 63 characters", L"%TITLE%%TITLE%%TITLE%%TITLE%%TITLE% %NUM%", ImageFormat::Png, kTitle63, {},
+         (kTitle63 + kTitle63 + kTitle63 + kTitle63).substr(0, 250) + L"1.png", FileNameStatus::Ok},
+        {"long name of a console title", L"%TITLE%", ImageFormat::Png, L"CONOUT$" + std::wstring(300, L' '), {},
+         L"CONOUT$_" + std::wstring(243, L' ') + L".png", FileNameStatus::Ok},
         // Cutting to the buffer keeps the counter and the extension.
         {"cut keeps counter and extension", L"abcdefghijklmnop-%NUM%", ImageFormat::Png, L"", {}, L"abcdef1.png",
          FileNameStatus::Ok, 12},
@@ -198,6 +237,67 @@ TEST(FileNameTemplate, CasesInARealFolder) {
         const FileNameResult result = ExpandFileNameTemplate(request, RealFolderProbe, nullptr);
         EXPECT_EQ(Narrow(c.expected), Narrow(result.name));
         EXPECT_STREQ(StatusName(c.status), StatusName(result.status));
+        // A free name is one the file system takes: a file of that name can be written there.
+        if (result.status == FileNameStatus::Ok) {
+            EXPECT_LE(result.name.size(), kMaxFileNameLength);
+            EXPECT_TRUE(folder.WriteFile(result.name)) << "no file written as " << Narrow(result.name);
+        }
+    }
+}
+
+struct PathLog {
+    std::vector<std::wstring> paths;
+};
+
+bool RecordPath(const std::wstring& path, void* context) {
+    static_cast<PathLog*>(context)->paths.push_back(path);
+    return false;
+}
+
+// The save opens folder + name as one path: the name gets only the room the folder leaves.
+TEST(FileNameTemplate, PathLimitCutsTheNameToTheFolderRoom) {
+    const std::wstring longTitle(300, L't');
+    const struct {
+        const char* label;
+        std::wstring folder;
+        size_t maxPathLength;
+        std::wstring expected;
+    } cases[] = {
+        {"short folder", L"C:\\shots", 259, std::wstring(245, L't') + L"1.png"},
+        {"short folder, limit beyond the name limit", L"C:\\shots", 1000, std::wstring(250, L't') + L"1.png"},
+        {"no path limit", L"C:\\shots", 0, std::wstring(250, L't') + L"1.png"},
+        {"long folder", L"C:\\" + std::wstring(236, L'f'), 259, std::wstring(14, L't') + L"1.png"},
+        {"folder with its separator", L"C:\\" + std::wstring(236, L'f') + L"\\", 259, std::wstring(14, L't') + L"1.png"},
+        {"room for counter and extension only", L"C:\\" + std::wstring(250, L'f'), 259, L"1.png"},
+        {"no room for counter and extension", L"C:\\" + std::wstring(251, L'f'), 259, L""},
+        {"folder as long as the limit", L"C:\\" + std::wstring(256, L'f'), 259, L""},
+        {"folder beyond the limit", L"C:\\" + std::wstring(600, L'f'), 259, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FileNameRequest request;
+        request.nameTemplate = L"%TITLE%-%NUM%";
+        request.title = longTitle;
+        request.folder = c.folder;
+        request.format = ImageFormat::Png;
+        request.capacity = 1028;
+        request.maxPathLength = c.maxPathLength;
+        PathLog log;
+        const FileNameResult result = ExpandFileNameTemplate(request, RecordPath, &log);
+        EXPECT_EQ(Narrow(c.expected), Narrow(result.name));
+        EXPECT_STREQ(StatusName(c.expected.empty() ? FileNameStatus::Failed : FileNameStatus::Ok),
+                     StatusName(result.status));
+        for (const std::wstring& path : log.paths) {
+            if (c.maxPathLength != 0) {
+                EXPECT_LE(path.size(), c.maxPathLength) << "probed " << Narrow(path);
+            }
+        }
+        if (!result.name.empty()) {
+            EXPECT_EQ(1u, log.paths.size());
+            if (c.maxPathLength != 0) {
+                EXPECT_LE(JoinFolderAndName(c.folder, result.name).size(), c.maxPathLength);
+            }
+        }
     }
 }
 
@@ -244,15 +344,6 @@ TEST(FileNameTemplate, ProbesOncePerNumberUpToTheLimit) {
     }
 }
 
-struct PathLog {
-    std::vector<std::wstring> paths;
-};
-
-bool RecordPath(const std::wstring& path, void* context) {
-    static_cast<PathLog*>(context)->paths.push_back(path);
-    return false;
-}
-
 TEST(FileNameTemplate, ProbedPathJoinsFolderAndName) {
     const struct {
         const wchar_t* folder;
@@ -289,6 +380,12 @@ TEST(MakeValidFileName, DeviceNamesAndControlCharacters) {
         {L"PRN  .png", L"PRN_  .png"},
         {L"COM10.png", L"COM10.png"},
         {L"CONSOLE.png", L"CONSOLE.png"},
+        {L"CONIN$", L"CONIN$_"},
+        {L"conout$.txt", L"conout$_.txt"},
+        {L"CoNoUt$  .png", L"CoNoUt$_  .png"},
+        {L"CONIN", L"CONIN"},
+        {L"CONOUT$1.png", L"CONOUT$1.png"},
+        {L"xCONIN$.png", L"xCONIN$.png"},
         {L"xNUL.png", L"xNUL.png"},
         {L".png", L".png"},
         {L"a\x01" L"b", L"a_b"},

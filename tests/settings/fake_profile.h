@@ -13,6 +13,9 @@ struct FakeProfile {
     std::vector<std::wstring> sectionOrder;
     std::map<std::wstring, std::vector<std::pair<std::wstring, std::wstring>>> sections;
     int writes = 0;
+    // When not negative, only this many writes are stored while every write still reports
+    // success, as the profile writer does on a full volume.
+    int storedWrites = -1;
 
     void Set(const std::wstring& section, const std::wstring& key, const std::wstring& value) {
         if (!sections.count(section)) sectionOrder.push_back(section);
@@ -56,7 +59,7 @@ struct FakeProfile {
         };
         io.write = [](void* context, const wchar_t* section, const wchar_t* key, const std::wstring& value) {
             auto* self = static_cast<FakeProfile*>(context);
-            self->Set(section, key, value);
+            if (self->storedWrites < 0 || self->writes < self->storedWrites) self->Set(section, key, value);
             ++self->writes;
             return true;
         };

@@ -254,6 +254,94 @@ TEST(SettingsStore, WritesEveryKeyInOrderAndReadsItBack) {
     EXPECT_EQ(settings.PaneWidth, loaded.PaneWidth);
 }
 
+// The record of the write-and-read-back tests: a tool, quoted and spaced texts, a path.
+Settings RecordWithEveryKind(const SettingsEnvironment& environment) {
+    Settings settings;
+    FakeProfile none;
+    LoadSettingsFrom(settings, none.Io(), environment);
+    settings.AutoDir = L"C:\\Tools\\Vistrel\\shots";
+    settings.StText = L"  spaced  ";
+    settings.StTextFont = L"'Quoted'";
+    settings.RunOnSave = L"\"C:\\Program Files\\Opt\\opt.exe\" \"%IMGPATH%\"";
+    return settings;
+}
+
+TEST(SettingsStore, ReadBackFindsEveryCutOfTheFile) {
+    const SettingsEnvironment environment = TestEnvironment();
+    Settings settings = RecordWithEveryKind(environment);
+    const std::vector<SettingsEntry> entries = SettingsEntries(settings, environment);
+    ASSERT_FALSE(entries.empty());
+    EXPECT_STREQ(L"Tools", entries.back().section);
+    EXPECT_EQ(L"Flags0", entries.back().key);
+
+    FakeProfile complete;
+    ASSERT_TRUE(WriteSettingsTo(settings, complete.Io(), environment));
+    const int total = complete.writes;
+    EXPECT_EQ(static_cast<int>(entries.size()), total) << "one write per entry";
+    EXPECT_TRUE(ProfileHoldsEntries(entries, complete.Io())) << "a complete file reads back as written";
+
+    // The file ends after any of the writes while every write reported success.
+    for (int stored = 0; stored < total; ++stored) {
+        FakeProfile cut;
+        cut.storedWrites = stored;
+        ASSERT_TRUE(WriteSettingsTo(settings, cut.Io(), environment)) << "the writer reports success";
+        EXPECT_FALSE(ProfileHoldsEntries(entries, cut.Io())) << "the file ends after write " << stored << " of " << total;
+    }
+}
+
+TEST(SettingsStore, ReadBackFindsAValueCutOrMissing) {
+    const SettingsEnvironment environment = TestEnvironment();
+    Settings settings = RecordWithEveryKind(environment);
+    const std::vector<SettingsEntry> entries = SettingsEntries(settings, environment);
+    FakeProfile file;
+    ASSERT_TRUE(WriteSettingsTo(settings, file.Io(), environment));
+    const struct {
+        const char* label;
+        const wchar_t* section;
+        const wchar_t* key;
+        const wchar_t* value;  // null: the key is removed
+    } cases[] = {
+        {"last value cut", L"Tools", L"Flags0", L"0x8000000"},
+        {"hex value cut in General", L"General", L"Flags", L"0x747D"},
+        {"guarded text lost its quotes", L"General", L"StText", L"  spaced  "},
+        {"empty value missing", L"General", L"LangFile", nullptr},
+        {"count missing", L"Tools", L"Count", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        FakeProfile changed = file;
+        auto& keys = changed.sections[c.section];
+        for (auto it = keys.begin(); it != keys.end(); ++it) {
+            if (it->first != c.key) continue;
+            if (c.value) {
+                it->second = c.value;
+            } else {
+                keys.erase(it);
+            }
+            break;
+        }
+        EXPECT_FALSE(ProfileHoldsEntries(entries, changed.Io()));
+    }
+}
+
+TEST(SettingsStore, TemporaryFileNamesOfTheSave) {
+    const struct {
+        const wchar_t* name;
+        bool ours;
+    } cases[] = {
+        {L"vst1.tmp", true},      {L"vstA2F.tmp", true},    {L"VSTbeef.TMP", true},  {L"vst0000.tmp", true},
+        {L"vstffff.Tmp", true},   {L"vst.tmp", false},      {L"vst12345.tmp", false}, {L"vstxyz.tmp", false},
+        {L"vst1.tmp.bak", false}, {L"avst1.tmp", false},    {L"vst1.tmpx", false},    {L"vst-1.tmp", false},
+        {L"tmp1.tmp", false},     {L"vst1 .tmp", false},    {L"vst1.txt", false},     {L"vst1tmp", false},
+        {L"Vistrel.ini", false},  {L"", false},             {L"vst", false},          {L".tmp", false},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const wchar_t* p = c.name; *p; ++p) name += static_cast<char>(*p);
+        EXPECT_EQ(c.ours, IsSettingsTemporaryName(c.name)) << name;
+    }
+}
+
 TEST(SettingsStore, AutostartCommandQuotesThePath) {
     EXPECT_EQ(L"\"C:\\Program Files\\Vistrel\\Vistrel.exe\" /startup",
               AutostartCommand(L"C:\\Program Files\\Vistrel\\Vistrel.exe"));

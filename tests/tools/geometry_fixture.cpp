@@ -21,7 +21,8 @@
 // 0x3C8CDC (RRGGBB), ellipse 0xDC3C3C, maximized 0x3CDC8C, tool 0x8C3CDC, panel dialog 0xC8C8C8
 // with a panel of 0x505050, main 0xC82828, owned 0x2828C8, second 0x28A028, shadow 0x202020.
 // Option "hold" brings the case's main window back to the foreground whenever another
-// process's window takes it (for captures started from a program that hides itself).
+// process's window takes it (for captures started from a program that hides itself); option
+// "title=TEXT" gives the case's main window the title TEXT instead of its own.
 // The program prints "ready" once its windows are shown and runs until it is ended.
 #include <windows.h>
 
@@ -171,7 +172,7 @@ HWND OpenCase(const wchar_t* name, int x, int y, int width, int height, bool men
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: geometry_fixture CASE [X Y WIDTH HEIGHT] [menu] [shadow] [appwindow] [hold]\n");
+        std::fprintf(stderr, "usage: geometry_fixture CASE [X Y WIDTH HEIGHT] [menu] [shadow] [appwindow] [hold] [title=TEXT]\n");
         return 2;
     }
     g_fixture.module = GetModuleHandleW(nullptr);
@@ -185,7 +186,9 @@ int wmain(int argc, wchar_t** argv) {
         next = 6;
     }
     bool menu = false, shadow = false, appWindow = false;
+    const wchar_t* title = nullptr;
     for (int i = next; i < argc; ++i) {
+        if (wcsncmp(argv[i], L"title=", 6) == 0) title = argv[i] + 6;
         menu |= wcscmp(argv[i], L"menu") == 0;
         shadow |= wcscmp(argv[i], L"shadow") == 0;
         appWindow |= wcscmp(argv[i], L"appwindow") == 0;
@@ -201,6 +204,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     g_fixture.main = main;
+    if (title) SetWindowTextW(main, title);
     if (IsWindowVisible(main)) SetForegroundWindow(main);
     if (g_fixture.hold) SetTimer(main, kHoldTimer, 250, nullptr);
     std::printf("ready\n");

@@ -13,6 +13,7 @@
 //   vtool press HWND BUTTON_ID        click a button of a dialog
 //   vtool windows                     list visible top-level windows
 //   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
+//   vtool mutex-gone NAME MS          wait until no process holds a mutex of that name
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
@@ -215,6 +216,16 @@ int wmain(int argc, wchar_t** argv) {
         EnumWindows(CountProc, reinterpret_cast<LPARAM>(&search));
         std::printf("%d\n", search.count);
         return 0;
+    }
+    if (command == L"mutex-gone" && argc == 4) {
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(ParseNumber(argv[3]));
+        for (;;) {
+            HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, argv[2]);
+            if (!mutex) return 0;
+            CloseHandle(mutex);
+            if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return 1;
+            Sleep(50);
+        }
     }
     if (command == L"windows" && argc == 2) {
         EnumWindows(PrintWindowProc, 0);
