@@ -28,7 +28,7 @@ struct PreviewSource {
     int32_t width = 0;
     int32_t height = 0;
 
-    unique_hbitmap bitmap;  // a DIB section: the chain draws straight from its bytes
+    unique_hbitmap bitmap;  // a bottom-up DIB section: the chain draws straight from its bytes
     unique_hrgn shape;
     unique_hicon cursor;
 };
@@ -61,7 +61,9 @@ struct PreviewWorkerRecord {
     PreviewWorkerCounters counters;
 };
 
-PreviewWorkerRecord g_preview;
+// Never destroyed: the worker runs until the process ends and may still be inside a render
+// while the static destructors run, so its record (and the last preview) must outlive them.
+PreviewWorkerRecord& g_preview = *new PreviewWorkerRecord();
 
 bool SameSystemTime(const SYSTEMTIME& a, const SYSTEMTIME& b) {
     return a.wYear == b.wYear && a.wMonth == b.wMonth && a.wDay == b.wDay && a.wHour == b.wHour &&
@@ -154,6 +156,7 @@ bool PrepareRequest(const ThumbnailBox& box, PreviewRequest& request) {
     }
     const PreviewSource& source = *g_preview.cachedSource;
     params.source = source.bitmap.get();
+    params.sourceIsBottomUpSection = true;
     params.shape = source.shape.get();
     if (params.cursor) params.cursor = source.cursor.get();
     request.source = g_preview.cachedSource;
@@ -188,6 +191,8 @@ DWORD WINAPI PreviewWorkerMain(void*) {
         if (queued) {
             g_preview.previewImage.reset();
             if (request.source) g_preview.previewImage = RenderEffects(request.params);
+            // The main thread reads the picture's bytes next; none of our drawing may wait in a batch.
+            GdiFlush();
         }
         ReleaseMutex(g_preview.renderLock.get());
         request = PreviewRequest();
@@ -267,7 +272,8 @@ void RefreshPreviewNow(const ThumbnailBox& box) {
             g_preview.requestQueued = false;
             g_preview.request = PreviewRequest();
         }
-        if (CurrentImage.empty()) g_preview.cachedSource.reset();
+        // A copy of an image that is gone would only hold memory until the next request.
+        if (g_preview.cachedSource && !CopiedFromCurrentImage(*g_preview.cachedSource)) g_preview.cachedSource.reset();
         g_preview.previewImage.reset();
         if (HasRoom(box)) g_preview.previewImage = RenderCurrentImage(&box, false);
     }

@@ -10,7 +10,7 @@ unique_gpbitmap ImportBitmapHandle(HBITMAP bitmap) {
     return unique_gpbitmap(picture);
 }
 
-unique_gpbitmap PictureOverDibSection(HBITMAP bitmap) {
+unique_gpbitmap PictureOverBottomUpSection(HBITMAP bitmap) {
     DIBSECTION section = {};
     if (!bitmap || GetObjectW(bitmap, sizeof(section), &section) != sizeof(section) || !section.dsBm.bmBits) {
         return unique_gpbitmap();
@@ -22,14 +22,12 @@ unique_gpbitmap PictureOverDibSection(HBITMAP bitmap) {
     const int32_t height = std::abs(header.biHeight);
     if (width <= 0 || height <= 0) return unique_gpbitmap();
     const int32_t stride = static_cast<int32_t>((static_cast<int64_t>(width) * bits + 31) / 32 * 4);
-    // Bottom-up sections (positive height in the header) start with the bottom row.
-    auto* memory = static_cast<BYTE*>(section.dsBm.bmBits);
-    const bool bottomUp = header.biHeight > 0;
-    BYTE* topRow = bottomUp ? memory + static_cast<ptrdiff_t>(height - 1) * stride : memory;
+    // The library wants the top row first: the last one in memory, with a negative stride.
+    BYTE* topRow = static_cast<BYTE*>(section.dsBm.bmBits) + static_cast<ptrdiff_t>(height - 1) * stride;
     // 32bppRGB, as the import makes of 32-bit bitmaps: the fourth byte is not alpha.
     const Gdiplus::PixelFormat format = bits == 24 ? PixelFormat24bppRGB : PixelFormat32bppRGB;
     Gdiplus::GpBitmap* picture = nullptr;
-    if (GdipCreateBitmapFromScan0(width, height, bottomUp ? -stride : stride, format, topRow, &picture) != Gdiplus::Ok) {
+    if (GdipCreateBitmapFromScan0(width, height, -stride, format, topRow, &picture) != Gdiplus::Ok) {
         return unique_gpbitmap();
     }
     return unique_gpbitmap(picture);

@@ -413,28 +413,56 @@ TEST_F(PreviewWorker, PreviewIsCentredAndOneThatDoesNotFitIsNotDrawn) {
     }
 }
 
+// A top-down 24-bit section of the bitmap's pixels, as opening a file can give.
+unique_hbitmap TopDownSectionOf(HBITMAP bitmap, int32_t width, int32_t height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    unique_hbitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_hdc dc(CreateCompatibleDC(nullptr));
+    if (!section || !dc || GetDIBits(dc.get(), bitmap, 0, height, bits, &info, DIB_RGB_COLORS) != height) {
+        return unique_hbitmap();
+    }
+    return section;
+}
+
 // The worker renders from its copies; the preview is what the chain gives for the current
-// image and the pane's box, pixel for pixel, with shape, cursor and effects.
+// image and the pane's box, pixel for pixel, with shape, cursor and effects, whether the image
+// is a capture's device-dependent bitmap or a top-down section.
 TEST_F(PreviewWorker, WorkerPreviewEqualsTheRenderOfTheCurrentImage) {
-    CurrentImage.imageBitmap = test_support::MakeSourceBitmap(640, 400, [](int32_t x, int32_t y) {
+    unique_hbitmap capture = test_support::MakeSourceBitmap(640, 400, [](int32_t x, int32_t y) {
         return RGB(x * 255 / 640, y * 255 / 400, (x + y) % 256);
     });
-    CurrentImage.shape.reset(CreateRoundRectRgn(0, 0, 641, 401, 40, 40));
-    CurrentImage.cursor.reset(CopyCursor(LoadCursorW(nullptr, IDC_ARROW)));
-    CurrentImage.cursorX = 300;
-    CurrentImage.cursorY = 200;
+    unique_hbitmap opened = TopDownSectionOf(capture.get(), 640, 400);
+    ASSERT_TRUE(opened);
     const Settings defaults;
     const struct {
         uint32_t effects;
         uint32_t flags;
+        bool topDownSection;
     } cases[] = {
-        {defaults.Effects, 0},
-        {defaults.Effects, FlagsBit::IncludeCursor},
-        {EffectsBit::ShadowOn | EffectsBit::ContourOn | EffectsBit::RotateOn, FlagsBit::IncludeCursor},
-        {EffectsBit::ReflectionOn | EffectsBit::ReflectionRelative | EffectsBit::Greyscale, 0},
+        {defaults.Effects, 0, false},
+        {defaults.Effects, FlagsBit::IncludeCursor, false},
+        {EffectsBit::ShadowOn | EffectsBit::ContourOn | EffectsBit::RotateOn, FlagsBit::IncludeCursor, false},
+        {EffectsBit::ReflectionOn | EffectsBit::ReflectionRelative | EffectsBit::Greyscale, 0, false},
+        {defaults.Effects, 0, true},
+        {EffectsBit::ShadowOn | EffectsBit::ReflectionOn, FlagsBit::IncludeCursor, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Effects " << Hex(c.effects) << " Flags " << Hex(c.flags));
+        SCOPED_TRACE(testing::Message() << "Effects " << Hex(c.effects) << " Flags " << Hex(c.flags)
+                                        << (c.topDownSection ? " top-down section" : " device-dependent"));
+        // The record is refilled as a new image each time; it does not own the bitmaps.
+        CurrentImage.imageBitmap.release();
+        CurrentImage.imageBitmap.reset(c.topDownSection ? opened.get() : capture.get());
+        CurrentImage.shape.reset(CreateRoundRectRgn(0, 0, 641, 401, 40, 40));
+        CurrentImage.cursor.reset(CopyCursor(LoadCursorW(nullptr, IDC_ARROW)));
+        CurrentImage.cursorX = 300;
+        CurrentImage.cursorY = 200;
         g_settings.Effects = c.effects;
         g_settings.Flags = c.flags;
         RequestPreviewRender(kPaneBox);
@@ -459,6 +487,7 @@ TEST_F(PreviewWorker, WorkerPreviewEqualsTheRenderOfTheCurrentImage) {
         }
         EXPECT_EQ(0, wrong);
     }
+    CurrentImage.imageBitmap.release();
 }
 
 // The main thread empties and replaces the image and changes the settings while the worker

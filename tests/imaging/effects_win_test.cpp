@@ -249,19 +249,18 @@ TEST_F(EffectChain, CursorChangesColoursButNeverAlpha) {
     EXPECT_EQ(Hex(0x00FF0000u), Hex(PixelAt(*drawn, 30 + cursorWidth - 1, 18 + cursorHeight - 1)));
 }
 
-// A DIB section of the source's pixels is drawn from its own bytes; the picture must be the
-// one the device-dependent original gives, byte for byte, for every depth and row order and
-// through scaling, shadow, shape, filter and rotation.
-TEST_F(EffectChain, DibSectionSourceDrawsLikeTheOriginal) {
+// A caller's own bottom-up DIB section of the source's pixels is drawn from its bytes; the
+// picture must be the one the device-dependent original gives, byte for byte, for both depths
+// and through scaling, shadow, shape, filter and rotation.
+TEST_F(EffectChain, BottomUpSectionSourceDrawsLikeTheOriginal) {
     constexpr int32_t kWidth = 123;
     constexpr int32_t kHeight = 77;
     unique_hbitmap original = test_support::MakeSourceBitmap(kWidth, kHeight, Pattern);
     unique_hrgn shape(CreateRoundRectRgn(3, 2, 118, 70, 20, 20));
-    EXPECT_FALSE(PictureOverDibSection(original.get()));
+    EXPECT_FALSE(PictureOverBottomUpSection(original.get())) << "a device-dependent bitmap has no bytes to share";
     const struct {
         WORD bits;
-        bool topDown;
-    } sections[] = {{32, false}, {32, true}, {24, false}, {24, true}};
+    } sections[] = {{32}, {24}};
     const struct {
         uint32_t effects;
         int32_t box;
@@ -278,7 +277,7 @@ TEST_F(EffectChain, DibSectionSourceDrawsLikeTheOriginal) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = kind.topDown ? -kHeight : kHeight;
+        info.bmiHeader.biHeight = kHeight;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = kind.bits;
         info.bmiHeader.biCompression = BI_RGB;
@@ -288,9 +287,9 @@ TEST_F(EffectChain, DibSectionSourceDrawsLikeTheOriginal) {
         unique_hdc dc(CreateCompatibleDC(nullptr));
         ASSERT_EQ(kHeight, GetDIBits(dc.get(), original.get(), 0, kHeight, bits, &info, DIB_RGB_COLORS));
         // Otherwise both would go through the import and the comparison would prove nothing.
-        ASSERT_TRUE(PictureOverDibSection(section.get())) << kind.bits << " bits";
+        ASSERT_TRUE(PictureOverBottomUpSection(section.get())) << kind.bits << " bits";
         for (const auto& render : renders) {
-            SCOPED_TRACE(testing::Message() << kind.bits << " bits, top-down " << kind.topDown << ", effects 0x"
+            SCOPED_TRACE(testing::Message() << kind.bits << " bits, effects 0x"
                                             << std::hex << render.effects << std::dec << ", box " << render.box);
             EffectParams params = Params(original.get(), render.shaped ? shape.get() : nullptr, render.opaque);
             params.Effects = render.effects;
@@ -302,6 +301,7 @@ TEST_F(EffectChain, DibSectionSourceDrawsLikeTheOriginal) {
             params.boxWidth = params.boxHeight = render.box;
             std::unique_ptr<Snapshot> expected = RenderEffects(params);
             params.source = section.get();
+            params.sourceIsBottomUpSection = true;
             std::unique_ptr<Snapshot> actual = RenderEffects(params);
             ASSERT_TRUE(expected && actual);
             ASSERT_EQ(expected->width, actual->width);
