@@ -6,6 +6,7 @@
 
 #include "app/capture_sequence_win.h"
 #include "app/main_window_timers.h"
+#include "app/preview_worker_win.h"
 #include "app/shell.h"
 #include "base/system_helpers_win.h"
 #include "base/visual_styles_win.h"
@@ -78,6 +79,7 @@ INT_PTR OnInitDialog(HWND window) {
     OnReloadTexts(window);
     CenterOnPrimaryScreen(window);
     if (IsVistaLevel()) StartBackdropThread();
+    StartPreviewWorker(GetDlgItem(window, IDC_PREVIEW));
     SelectCaptureTemplate();
     RunStartUpAction();
     ApplyTopmost(window);
@@ -94,6 +96,8 @@ void OnTimer(HWND window, UINT_PTR id) {
         OnCaptureTimer(window);
     } else if (id == kAutoOutputTimer) {
         OnAutoOutputTimer(window);
+    } else if (id == kPreviewResizeTimer) {
+        OnPreviewResizeTimer(window, PreviewThumbnailBox());
     } else {
         KillTimer(window, id);
     }
@@ -131,6 +135,7 @@ void OnCommand(HWND window, UINT id) {
         case CommandId::AutoCopy: OnAutoCopyCommand(); break;
         case CommandId::IncludeCursor:
             g_settings.Flags ^= FlagsBit::IncludeCursor;
+            RequestPreviewRender(PreviewThumbnailBox());
             UpdateStatusLine(false);
             break;
         case IDC_CLOSE:
@@ -149,11 +154,15 @@ void OnDestroy() {
     }
 }
 
-INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog(window);
         case WM_TIMER: OnTimer(window, wParam); return TRUE;
         case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return TRUE;
+        case WM_DRAWITEM:
+            if (wParam != IDC_PREVIEW) return FALSE;
+            DrawPreviewPaneItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
         case WM_CLOSE: DestroyWindow(window); return TRUE;
         case WM_DESTROY: OnDestroy(); return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
@@ -210,9 +219,7 @@ void UpdateStatusLine(bool saved) {
     SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, text.c_str());
 }
 
-void RefreshPreviewNow() {
-    if (g_shell.mainWindow) InvalidateRect(GetDlgItem(g_shell.mainWindow, IDC_PREVIEW), nullptr, TRUE);
-}
+void RefreshPreviewNow() { RefreshPreviewNow(PreviewThumbnailBox()); }
 
 ThumbnailBox PreviewThumbnailBox() {
     ThumbnailBox box;

@@ -54,6 +54,7 @@ HWND CreateMainWindow(HWND owner);
 void ShowMainWindow(bool show, bool keepTrayIcon);
 // Shows the current file's name and the predicted output size; saved also marks the file.
 void UpdateStatusLine(bool saved);
+// The preview made at once for the pane as it is now (the render worker's synchronous refresh).
 void RefreshPreviewNow();
 // The thumbnail box of a render for the preview pane: its client size less the margin.
 ThumbnailBox PreviewThumbnailBox();
