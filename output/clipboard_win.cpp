@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "capture/snapshot_controller.h"
 #include "imaging/effects.h"
+#include "output/clipboard_png_win.h"
 #include "output/current_file.h"
 #include "output/dib_validation.h"
 
@@ -48,6 +49,18 @@ bool GiveToClipboard(UINT format, unique_hglobal memory) {
     if (!clipboard || !EmptyClipboard()) return false;
     if (!SetClipboardData(format, memory.get())) return false;
     memory.release();
+    return true;
+}
+
+// The picture's bitmap, and beside it its PNG when there is one; true when the bitmap is
+// there. A PNG the clipboard refuses leaves the bitmap alone.
+bool GivePictureToClipboard(unique_hglobal dib, unique_hglobal png) {
+    ClipboardSession clipboard(g_shell.mainWindow);
+    if (!clipboard || !EmptyClipboard()) return false;
+    if (!SetClipboardData(CF_DIB, dib.get())) return false;
+    dib.release();
+    const UINT pngFormat = png ? PngClipboardFormat() : 0;
+    if (pngFormat && SetClipboardData(pngFormat, png.get())) png.release();
     return true;
 }
 
@@ -176,7 +189,7 @@ bool CopyPicture(bool thumbnail) {
     unique_hglobal packed = PackDib(picture->section);
     picture.reset();
     if (!packed) return false;
-    return GiveToClipboard(CF_DIB, std::move(packed));
+    return GivePictureToClipboard(std::move(packed), TransparentPngOfCurrentImage(thumbnail));
 }
 
 bool CopyPath() {

@@ -11,8 +11,9 @@
 #include "app/win32_handles.h"
 
 // "&Copy" and "Copy &Thumbnail", also the automatic copy: renders the current image opaque,
-// then empties the clipboard and puts the picture there. Nothing is touched when there is no
-// picture. True when the clipboard holds it.
+// then empties the clipboard and puts the picture there; with ClipboardPng, a picture that has
+// transparency also goes there as "PNG" (clipboard_png_win.h). Nothing is touched when there
+// is no picture. True when the clipboard holds it.
 bool CopyPicture(bool thumbnail);
 
 // "Copy Full Path": the current file's path as Unicode text; nothing without a path.
