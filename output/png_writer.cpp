@@ -338,6 +338,45 @@ int32_t StripCountFor(const PngImage& image, const Geometry& geometry) {
     return static_cast<int32_t>(std::min<int64_t>({kPngStripCount, image.height, bySize}));
 }
 
+// Roughly how much work deflate gets from a band of rows: every byte costs, and a byte that
+// differs from the one above it (what the Up filter leaves non-zero: photos, noise, the edges
+// of text) costs about four times what a zero of a flat or repeated area does. Sampled: one
+// byte per cache line of the band's first row.
+int64_t BandCost(const PngImage& image, int32_t y, int64_t rowBytes) {
+    constexpr int64_t kStep = 64;
+    const auto memoryRow = [&image](int32_t row) {
+        return image.bits + static_cast<ptrdiff_t>(image.bottomUp ? image.height - 1 - row : row) * image.stride;
+    };
+    const uint8_t* row = memoryRow(y);
+    const uint8_t* above = y > 0 ? memoryRow(y - 1) : nullptr;
+    int64_t cost = 0;
+    for (int64_t i = 0; i < rowBytes; i += kStep) cost += (above ? row[i] != above[i] : row[i] != 0) ? 4 : 1;
+    return cost;
+}
+
+// Cuts the picture into count strips of about equal work, so that no thread is left with
+// all the photos while the others finish their flat areas early. The cut depends on the pixels
+// alone. Bands of four rows on larger pictures, single rows on small ones.
+void PlaceStrips(const PngImage& image, int32_t count, int32_t* firstRows) {
+    const int64_t sourceRow = image.layout == PngPixelLayout::Indexed8 ? image.width : PngRowBytes(image.width, image.layout);
+    const int32_t band = image.height >= 64 * count ? 4 : 1;
+    int64_t total = 0;
+    for (int32_t y = 0; y < image.height; y += band) total += BandCost(image, y, sourceRow) * std::min(band, image.height - y);
+    firstRows[0] = 0;
+    int32_t strip = 1;
+    int64_t sum = 0;
+    for (int32_t y = 0; y < image.height && strip < count; y += band) {
+        sum += BandCost(image, y, sourceRow) * std::min(band, image.height - y);
+        const int32_t next = std::min(y + band, image.height);
+        while (strip < count && sum * count >= total * strip) {
+            // At least one row per strip, and room left for the strips after it.
+            firstRows[strip] = std::clamp(next, firstRows[strip - 1] + 1, image.height - (count - strip));
+            ++strip;
+        }
+    }
+    for (; strip < count; ++strip) firstRows[strip] = std::max(firstRows[strip - 1] + 1, image.height - (count - strip));
+}
+
 int32_t WorkerCount(const PngWriteOptions& options, int32_t strips) {
     int32_t workers = options.workers;
     if (workers <= 0) workers = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
@@ -375,6 +414,13 @@ uint8_t ColourType(PngPixelLayout layout) {
 
 }  // namespace
 
+int32_t PlanPngStrips(const PngImage& image, int32_t (&firstRows)[kPngStripCount]) {
+    if (!IsUsable(image)) return 0;
+    const int32_t count = StripCountFor(image, GeometryOf(image));
+    PlaceStrips(image, count, firstRows);
+    return count;
+}
+
 PngStatus WritePng(const PngImage& image, const PngOutput& output, const PngWriteOptions& options) {
     if (!output.write || !IsUsable(image)) return PngStatus::BadImage;
     Allocator allocator(options.allocationBudget);
@@ -382,17 +428,16 @@ PngStatus WritePng(const PngImage& image, const PngOutput& output, const PngWrit
     encoding.image = &image;
     encoding.geometry = GeometryOf(image);
     encoding.allocator = &allocator;
-    encoding.stripCount = StripCountFor(image, encoding.geometry);
 
     Strip strips[kPngStripCount];
-    const int32_t rowsPerStrip = (image.height + encoding.stripCount - 1) / encoding.stripCount;
-    int32_t stripCount = 0;
-    for (int32_t row = 0; row < image.height; row += rowsPerStrip) {
-        Strip& strip = strips[stripCount++];
-        strip.firstRow = row;
-        strip.rowCount = std::min(rowsPerStrip, image.height - row);
-        strip.first = row == 0;
-        strip.last = row + rowsPerStrip >= image.height;
+    int32_t firstRows[kPngStripCount];
+    const int32_t stripCount = PlanPngStrips(image, firstRows);
+    for (int32_t i = 0; i < stripCount; ++i) {
+        Strip& strip = strips[i];
+        strip.firstRow = firstRows[i];
+        strip.rowCount = (i + 1 < stripCount ? firstRows[i + 1] : image.height) - firstRows[i];
+        strip.first = i == 0;
+        strip.last = i + 1 == stripCount;
     }
     encoding.stripCount = stripCount;
     encoding.strips = strips;

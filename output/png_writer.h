@@ -1,8 +1,9 @@
 // Our own PNG encoder: 24-bit RGB, 32-bit RGBA with straight alpha and 8-bit palette pictures
 // straight from the pixel memory the effect chain and the 8-bit reduction leave (blue-green-red
 // byte order, rows bottom-up or top-down, padded rows). Rows are filtered while they are
-// converted, deflated with zlib in a fixed number of strips on a few threads, and the strips
-// are joined into one zlib stream, so the bytes written never depend on the processor count.
+// converted, deflated with zlib in a fixed number of strips (cut by the work they hold) on a
+// few threads, and the strips are joined into one zlib stream: the bytes written depend on the
+// picture alone, never on the processor count.
 // No window system here: the bytes go to an output the caller supplies.
 #pragma once
 
@@ -43,8 +44,8 @@ enum class PngStatus : int32_t {
 };
 
 // The picture is always cut into this many strips (fewer only when it has fewer rows, or is
-// so small that a strip would hold less than kPngMinStripBytes of rows); the count depends
-// on the picture alone.
+// so small that a strip would hold less than kPngMinStripBytes of rows on average); the count
+// and the cuts depend on the picture alone.
 constexpr int32_t kPngStripCount = 8;
 constexpr int64_t kPngMinStripBytes = 64 * 1024;
 // zlib level: level 2 with the Up filter keeps most of what the higher levels gain on screen
@@ -66,6 +67,11 @@ struct PngWriteOptions {
 // later failure part of the file may have gone out, so callers write into a file of their own
 // that they drop unless the result is Ok.
 PngStatus WritePng(const PngImage& image, const PngOutput& output, const PngWriteOptions& options = {});
+
+// Where the strips of image start (picture rows, top-down, the first at 0), cut so that each
+// gets about the same work for deflate: a band of photo or noise gets fewer rows than a flat
+// one. Returns their count; 0 for a picture WritePng refuses.
+int32_t PlanPngStrips(const PngImage& image, int32_t (&firstRows)[kPngStripCount]);
 
 // A growing block of memory as an output, for encoding into memory (the clipboard, tests).
 class PngBuffer {

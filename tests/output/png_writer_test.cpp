@@ -310,6 +310,38 @@ TEST(PngWriter, StripCountDependsOnThePictureAlone) {
     }
 }
 
+// Strips get about equal work, not equal rows: where the rows are noise, a strip holds fewer of
+// them than where they are flat. The cut covers every row once, in order.
+TEST(PngWriter, StripsAreCutByWorkNotByRows) {
+    const int32_t width = 1000, height = 1600;
+    for (const bool bottomUp : {true, false}) {
+        TestPicture picture = MakePicture(width, height, PngPixelLayout::Bgr24, bottomUp, 0, 21);
+        Random random{5};
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = picture.memory.data() + (bottomUp ? height - 1 - y : y) * picture.image.stride;
+            for (int32_t i = 0; i < width * 3; ++i) row[i] = y < height / 4 ? static_cast<uint8_t>(random.Next() >> 24) : 200;
+        }
+        int32_t firstRows[kPngStripCount];
+        ASSERT_EQ(kPngStripCount, PlanPngStrips(picture.image, firstRows));
+        EXPECT_EQ(0, firstRows[0]);
+        for (int32_t i = 1; i < kPngStripCount; ++i) EXPECT_LT(firstRows[i - 1], firstRows[i]) << "strip " << i;
+        EXPECT_LT(firstRows[kPngStripCount - 1], height);
+        // A noisy row costs four times what a flat one does: the work is 4 * 400 + 1200 = 2800
+        // flat rows, 350 a strip, so the noisy quarter fills the first 4.57 strips with about
+        // 88 rows each, and strip 5 starts 150 flat rows after the noise.
+        EXPECT_NEAR(88, firstRows[1], 4) << (bottomUp ? "bottom-up" : "top-down");
+        EXPECT_NEAR(550, firstRows[5], 8) << (bottomUp ? "bottom-up" : "top-down");
+        const int32_t flatStrip = firstRows[7] - firstRows[6];
+        EXPECT_GT(flatStrip, 3 * firstRows[1]) << "a flat strip should hold far more rows than a noisy one";
+        int32_t again[kPngStripCount];
+        PlanPngStrips(picture.image, again);
+        EXPECT_TRUE(std::equal(firstRows, firstRows + kPngStripCount, again));
+    }
+    PngImage none;
+    int32_t firstRows[kPngStripCount];
+    EXPECT_EQ(0, PlanPngStrips(none, firstRows));
+}
+
 // Each strip starts with the 32 KiB before it as deflate's dictionary, so cutting the picture
 // costs next to nothing: a picture whose rows repeat with a period of 20 KiB compresses to
 // hardly more than one period, as a single stream over the same filtered rows does. Strips
