@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <thread>
 
 // Threads come from pthreads where the platform has them: a thread that cannot be started is
