@@ -6,6 +6,10 @@ set(VISTREL_SYSTEM_LIBS user32 gdi32 gdiplus comctl32 comdlg32 shell32 shlwapi o
     uuid advapi32 winmm urlmon version psapi)
 # A static runtime, so that the exe needs nothing but the DLLs every Windows has.
 set(VISTREL_STATIC_LINK -static -static-libgcc -static-libstdc++)
+# zlib for the PNG writer, linked statically from Debian's libz-mingw-w64-dev (the package
+# also has an import library for zlib1.dll, which the exe must not need).
+find_library(VISTREL_ZLIB NAMES libz.a REQUIRED)
+find_package(Threads REQUIRED)
 
 find_program(PYTHON3 python3 REQUIRED)
 set(VISTREL_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
@@ -42,7 +46,7 @@ target_compile_options(vistrel_core PUBLIC ${VISTREL_COMMON_FLAGS})
 # Windows 7 API level for the headers; everything newer than XP is looked up at run time.
 target_compile_definitions(vistrel_core PUBLIC UNICODE _UNICODE NOMINMAX
   _WIN32_WINNT=0x0601 WINVER=0x0601 _WIN32_IE=0x0800)
-target_link_libraries(vistrel_core PUBLIC ${VISTREL_SYSTEM_LIBS})
+target_link_libraries(vistrel_core PUBLIC ${VISTREL_SYSTEM_LIBS} ${VISTREL_ZLIB} Threads::Threads)
 
 add_executable(Vistrel WIN32 ${CMAKE_SOURCE_DIR}/app/main_win.cpp $<TARGET_OBJECTS:vistrel_resources>)
 target_link_options(Vistrel PRIVATE -municode ${VISTREL_STATIC_LINK})

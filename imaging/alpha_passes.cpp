@@ -35,6 +35,17 @@ bool AnyPixelNotEmpty(const PixelView& view) {
     return false;
 }
 
+bool AnyPixelTransparent(const PixelView& view) {
+    if (!IsBgra32(view)) return false;
+    for (int32_t row = 0; row < view.height; ++row) {
+        const uint8_t* pixel = view.MemoryRow(row);
+        for (int32_t x = 0; x < view.width; ++x, pixel += 4) {
+            if (pixel[3] != 0xFF) return true;
+        }
+    }
+    return false;
+}
+
 void ClearPixels(const PixelView& view) {
     if (view.empty()) return;
     std::memset(view.bits, 0, static_cast<size_t>(view.stride) * static_cast<size_t>(view.height));

@@ -40,6 +40,10 @@ constexpr bool IsPixelNotEmpty(uint32_t value) { return value > 0x00FFFFFF; }
 // True when some pixel of a Bgra32 view has a non-zero alpha byte; false for other formats.
 bool AnyPixelNotEmpty(const PixelView& view);
 
+// True when some pixel of a Bgra32 view is not fully opaque (alpha below 255): the picture
+// has transparency worth keeping. False for other formats.
+bool AnyPixelTransparent(const PixelView& view);
+
 // Every byte of every row, fill bytes included, set to zero.
 void ClearPixels(const PixelView& view);
 

@@ -5,6 +5,7 @@
 
 #include "capture/current_image.h"
 #include "imaging/effects.h"
+#include "output/clipboard_png_win.h"
 #include "output/dib_validation.h"
 
 namespace {
@@ -46,6 +47,18 @@ bool GiveToClipboard(HWND owner, UINT format, unique_hglobal memory) {
     if (!clipboard || !EmptyClipboard()) return false;
     if (!SetClipboardData(format, memory.get())) return false;
     memory.release();
+    return true;
+}
+
+// The picture's bitmap, and beside it its PNG when there is one; true when the bitmap is
+// there. A PNG the clipboard refuses leaves the bitmap alone.
+bool GivePictureToClipboard(HWND owner, unique_hglobal dib, unique_hglobal png) {
+    ClipboardSession clipboard(owner);
+    if (!clipboard || !EmptyClipboard()) return false;
+    if (!SetClipboardData(CF_DIB, dib.get())) return false;
+    dib.release();
+    const UINT pngFormat = png ? PngClipboardFormat() : 0;
+    if (pngFormat && SetClipboardData(pngFormat, png.get())) png.release();
     return true;
 }
 
@@ -174,7 +187,7 @@ bool CopyPicture(HWND owner, const ThumbnailBox* thumbnail) {
     unique_hglobal packed = PackDib(picture->section);
     picture.reset();
     if (!packed) return false;
-    return GiveToClipboard(owner, CF_DIB, std::move(packed));
+    return GivePictureToClipboard(owner, std::move(packed), TransparentPngOfCurrentImage(thumbnail));
 }
 
 bool CopyPath(HWND owner) {

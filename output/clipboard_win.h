@@ -12,7 +12,8 @@
 #include "imaging/effects.h"
 
 // "&Copy" and "Copy &Thumbnail" (thumbnail not null), also the automatic copy: renders the
-// current image opaque, then empties the clipboard and puts the picture there under owner.
+// current image opaque, then empties the clipboard and puts the picture there under owner; with
+// ClipboardPng, a picture that has transparency also goes there as "PNG" (clipboard_png_win.h).
 // Nothing is touched when there is no picture. True when the clipboard holds it.
 bool CopyPicture(HWND owner, const ThumbnailBox* thumbnail);
 

@@ -6,6 +6,7 @@
 #include "base/win32_handles.h"
 #include "imaging/drawing_library_win.h"
 #include "imaging/effects.h"
+#include "output/png_writer_win.h"
 #include "output/reduce_to_8bit.h"
 
 using namespace Gdiplus::DllExports;
@@ -89,6 +90,9 @@ bool WriteRenderedPicture(std::unique_ptr<Snapshot> picture, const std::wstring&
                           uint32_t options) {
     if (!picture || picture->empty() || !IsImageFormat(format)) return false;
     const SavePlan plan = PlanSave(format, options);
+    // PNG goes through our own writer, straight from the picture's memory; the other formats
+    // through the system encoders.
+    if (format == ImageFormat::Png) return WritePngPicture(*picture, plan.eightBit, path);
     if (plan.eightBit) {
         unique_hbitmap reduced = picture->ReduceTo8Bit();  // Bgr24 pictures only
         if (reduced) {

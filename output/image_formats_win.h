@@ -1,6 +1,6 @@
-// Writing pictures through the system encoders: the current image through the effect chain
-// into BMP, JPEG, PNG, GIF or TIFF, with the options word deciding JPEG quality,
-// transparency and the 8-bit palette.
+// Writing pictures: the current image through the effect chain into BMP, JPEG, GIF or TIFF
+// through the system encoders and into PNG through our own writer (png_writer_win.h), with the
+// options word deciding JPEG quality, transparency and the 8-bit palette.
 #pragma once
 
 #include <windows.h>

@@ -2,7 +2,10 @@
 # Builds the shadow benchmark (Release, -O2, native) and runs it beside `vips gaussblur` at
 # sigma 6 (libvips; a Gaussian of sigma 6 has about the spread of a stack blur of radius 14)
 # on the same 3868 x 2188 mask with a 3840 x 2160 opaque rectangle, one thread each, pinned to
-# one processor, and prints the figures with their ratios and targets.
+# one processor, and prints the figures with their ratios and targets. vips also runs once with
+# one thread per processor and no pin, as a reference of what its threads give. Each vips
+# figure has the floor of its own conditions taken off (starting vips, loading and saving,
+# measured with `vips copy`), the two runs alternating so that both see the same machine.
 #   scripts/bench-shadow.sh [build folder]      (default: build/bench)
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -65,24 +68,27 @@ with open(os.path.join(work, "bench.json")) as f:
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
             medians[b["run_name"]] = b["real_time"] * scale
 
-def best_of(args, runs=7, threads="1"):
+def run_once(args, threads, pinned):
     env = dict(os.environ, VIPS_CONCURRENCY=threads)
-    best = None
+    start = time.perf_counter()
+    subprocess.run((pin if pinned else []) + args, check=True, env=env, stdout=subprocess.DEVNULL)
+    return (time.perf_counter() - start) * 1e3
+
+# The best blur and the best floor of `runs` alternating pairs, under the same thread count and
+# the same pin, so that the floor taken off is the one of the blur it belongs to.
+def blur_minus_floor(threads, pinned, runs=7):
+    blur = floor = None
     for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(pin + args, check=True, env=env, stdout=subprocess.DEVNULL)
-        elapsed = (time.perf_counter() - start) * 1e3
-        best = elapsed if best is None else min(best, elapsed)
-    return best
+        f = run_once(["vips", "copy", mask, out], threads, pinned)
+        b = run_once(["vips", "gaussblur", mask, out, "6"], threads, pinned)
+        floor = f if floor is None else min(floor, f)
+        blur = b if blur is None else min(blur, b)
+    return blur - floor
 
 mask = os.path.join(work, "mask.v")
 out = os.path.join(work, "out.v")
-# Starting vips, loading and saving are measured with a plain copy and taken off.
-copy = best_of(["vips", "copy", mask, out])
-gauss = best_of(["vips", "gaussblur", mask, out, "6"])
-gauss_threads = best_of(["vips", "gaussblur", mask, out, "6"], threads=str(os.cpu_count()))
-copy_threads = best_of(["vips", "copy", mask, out], threads=str(os.cpu_count()))
-vips_blur = gauss - copy
+vips_blur = blur_minus_floor("1", True)
+vips_blur_threads = blur_minus_floor(str(os.cpu_count()), False)
 
 m = medians
 def row(label, value, unit="ms"):
@@ -97,7 +103,7 @@ row("StackBlur Bgra32 alpha, radius 50", m["BlurBgra32Alpha/50"])
 row("StackBlur Bgr24 grey shortcut, radius 14", m["BlurBgr24Grey/14"])
 row("StackBlur Bgr24 three channels, radius 14", m["BlurBgr24ThreeChannels/14"])
 row("vips gaussblur sigma 6, one thread (start/load/save taken off)", vips_blur)
-row(f"vips gaussblur sigma 6, {os.cpu_count()} threads (same)", gauss_threads - copy_threads)
+row(f"vips gaussblur sigma 6, {os.cpu_count()} threads, not pinned (same)", vips_blur_threads)
 row("shadow step, default settings, Bgr24, strip mode", m["ShadowStepStrips"])
 row("shadow step, default settings, Bgr24, whole canvas", m["ShadowStepWholeCanvas"])
 row("shadow step, default settings, Bgra32, strip mode", m["ShadowStepStripsBgra32"])

@@ -186,6 +186,9 @@ struct Settings {
     int32_t MainHeight = 0;
     uint32_t MainActions = 0x00050001;
     int32_t PaneWidth = 0;
+    // Not 0: Copy and automatic copy also offer the picture as a PNG (registered format "PNG")
+    // with its transparency, whenever it has any; CF_DIB is offered either way.
+    int32_t ClipboardPng = 1;
 
     std::vector<ExternalTool> Tools;
 

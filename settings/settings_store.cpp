@@ -105,6 +105,7 @@ const KeyDef kGeneralKeys[] = {
     Int(L"MainHeight", &Settings::MainHeight),
     Hex(L"MainActions", &Settings::MainActions),
     Int(L"PaneWidth", &Settings::PaneWidth),
+    Int(L"ClipboardPng", &Settings::ClipboardPng),
 };
 
 std::wstring ProgramFolderWithoutSlash(const SettingsEnvironment& environment) {

@@ -38,6 +38,9 @@ xdotool xdotool
 xwininfo x11-utils
 xwd x11-apps
 /usr/bin/convert imagemagick
+pngcheck pngcheck
+/usr/include/zlib.h zlib1g-dev
+/usr/x86_64-w64-mingw32/lib/libz.a libz-mingw-w64-dev
 xclip xclip
 /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf fonts-liberation
 python3 python3

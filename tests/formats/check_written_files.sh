@@ -1,6 +1,7 @@
 #!/bin/bash
 # Reads the files that Vistrel's encoders wrote back with an independent decoder (ImageMagick)
-# and checks format, size, depth, alpha and palette against what each save option promises.
+# and checks format, size, depth, alpha and palette against what each save option promises;
+# every PNG must also pass pngcheck.
 #
 # Usage: check_written_files.sh OUTPUT_TESTS_EXE [FOLDER]
 #   OUTPUT_TESTS_EXE  the Windows build's output_tests.exe; its test
@@ -25,6 +26,7 @@ fi
 for tool in "$identify" "$convert"; do
     [ -x "$tool" ] || { echo "missing $tool (apt-get install imagemagick)"; exit 1; }
 done
+command -v pngcheck >/dev/null 2>&1 || { echo "missing pngcheck (apt-get install pngcheck)"; exit 1; }
 folder="$(cd "$folder" && pwd)"
 rm -f "$folder"/*.bmp "$folder"/*.jpg "$folder"/*.png "$folder"/*.gif "$folder"/*.tif
 
@@ -71,6 +73,7 @@ while IFS='|' read -r name magick alpha storage corner; do
         got_corner="$("$convert" "$file" -format '%[pixel:p{0,0}]' info: 2>/dev/null)"
         [ "$got_corner" = "$corner" ] || fail "$name: pixel (0,0) is $got_corner, expected $corner"
     fi
+    if [ "$magick" = PNG ] && ! verdict="$(pngcheck -q "$file" 2>&1)"; then fail "$name: pngcheck: $verdict"; fi
     if [ "$alpha" = yes ]; then
         centre="$("$convert" "$file" -format '%[fx:int(255*p{32,24}.a)]' info: 2>/dev/null)"
         [ "$centre" = "255" ] || fail "$name: centre alpha $centre, expected 255"

@@ -59,6 +59,25 @@ TEST(EmptyTest, Bgr24HasNoAlpha) {
     EXPECT_FALSE(AnyPixelNotEmpty(picture.view));
 }
 
+TEST(TransparencyTest, AnyAlphaBelowOpaqueCounts) {
+    const struct {
+        uint32_t value;
+        bool transparent;
+    } cases[] = {{0xFF000000, false}, {0xFFFFFFFF, false}, {0xFE000000, true}, {0x00000000, true}, {0x01FFFFFF, true}};
+    for (const auto& c : cases) {
+        TestPicture picture(3, 2, SnapshotFormat::Bgra32);
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < 3; ++x) picture.Set(x, y, 0xFF336699);
+        }
+        EXPECT_FALSE(AnyPixelTransparent(picture.view));
+        picture.Set(2, 1, c.value);
+        EXPECT_EQ(c.transparent, AnyPixelTransparent(picture.view)) << std::hex << c.value;
+    }
+    TestPicture opaque(2, 2, SnapshotFormat::Bgr24);
+    for (uint8_t& byte : opaque.memory) byte = 0;
+    EXPECT_FALSE(AnyPixelTransparent(opaque.view));
+}
+
 TEST(PixelFromColorRef, SwapsRedAndBlue) {
     EXPECT_EQ(0xFF112233u, PixelFromColorRef(0x00332211, 0xFF));
     EXPECT_EQ(0x00FF0000u, PixelFromColorRef(0x000000FF, 0));

@@ -12,7 +12,9 @@
 #include "capture/snapshot_controller.h"
 #include "imaging/imaging_test_support_win.h"
 #include "capture/current_image.h"
+#include "output/clipboard_png_win.h"
 #include "output/dib_validation.h"
+#include "output/png_decoder.h"
 #include "settings/settings.h"
 
 namespace {
@@ -92,6 +94,20 @@ Bytes ClipboardDib() {
     Bytes block;
     if (!OpenClipboard(nullptr)) return block;
     if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+        block.assign(bytes, bytes + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return block;
+}
+
+// The registered "PNG" data on the clipboard, empty when there is none.
+Bytes ClipboardPng() {
+    Bytes block;
+    const UINT format = RegisterClipboardFormatW(L"PNG");
+    if (!OpenClipboard(nullptr)) return block;
+    if (HANDLE data = GetClipboardData(format)) {
         const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
         block.assign(bytes, bytes + GlobalSize(data));
         GlobalUnlock(data);
@@ -503,6 +519,89 @@ TEST(PackDib, HeaderTableAndRowsPerDepth) {
         }
     }
     EXPECT_FALSE(PackDib(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// A shaped picture also goes to the clipboard as a PNG with its transparency; the bitmap beside
+// it is exactly the one a copy without the PNG gives.
+TEST_F(ClipboardTest, ShapedPictureAlsoGoesAsPngWithItsOutline) {
+    CurrentImage.imageBitmap = test_support::MakeUniformBitmap(40, 30, RGB(200, 0, 0));
+    CurrentImage.shape.reset(CreateEllipticRgn(0, 0, 40, 30));
+    g_settings.ClipboardPng = 0;
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
+    const Bytes dibAlone = ClipboardDib();
+    EXPECT_TRUE(ClipboardPng().empty());
+
+    g_settings.ClipboardPng = 1;
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
+    EXPECT_EQ(dibAlone, ClipboardDib()) << "CF_DIB must not change";
+    const Bytes png = ClipboardPng();
+    const DecodedPng decoded = DecodePng(png.data(), png.size());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    ASSERT_EQ(6, decoded.colourType);
+    ASSERT_EQ(40, decoded.width);
+    ASSERT_EQ(30, decoded.height);
+    const auto pixel = [&decoded](int x, int y) {
+        const uint8_t* p = decoded.pixels.data() + (static_cast<size_t>(y) * decoded.width + x) * 4;
+        return static_cast<uint32_t>(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+    };
+    EXPECT_EQ(Hex(0x00000000), Hex(pixel(0, 0)));   // outside the ellipse: transparent
+    EXPECT_EQ(Hex(0x00000000), Hex(pixel(39, 29)));
+    EXPECT_EQ(Hex(0xFFC80000), Hex(pixel(20, 15)));  // inside: the picture, opaque
+}
+
+TEST_F(ClipboardTest, ThumbnailPngHasTheThumbnailSize) {
+    CurrentImage.imageBitmap = test_support::MakeUniformBitmap(400, 300, RGB(0, 120, 0));
+    CurrentImage.shape.reset(CreateRoundRectRgn(0, 0, 400, 300, 40, 40));
+    const ThumbnailBox thumbnail = {200, 100};  // a preview pane's box
+    ASSERT_TRUE(CopyPicture(window_, &thumbnail));
+    const Bytes dib = ClipboardDib();
+    DibLayout layout;
+    ASSERT_EQ(DibStatus::Ok, ValidatePackedDib(dib.data(), dib.size(), layout));
+    const Bytes png = ClipboardPng();
+    const DecodedPng decoded = DecodePng(png.data(), png.size());
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(layout.width, decoded.width);
+    EXPECT_EQ(layout.height, decoded.height);
+    EXPECT_EQ(0, decoded.pixels[3]) << "the rounded corner is transparent";
+}
+
+// Without anything transparent there is no PNG: programs take the bitmap as before.
+TEST_F(ClipboardTest, OpaquePictureGoesAsTheBitmapAlone) {
+    CurrentImage.imageBitmap = test_support::MakeUniformBitmap(40, 30, RGB(200, 0, 0));
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
+    EXPECT_FALSE(ClipboardDib().empty());
+    EXPECT_TRUE(ClipboardPng().empty());
+    // A shape that covers the whole picture renders opaque too.
+    CurrentImage.shape.reset(CreateRectRgn(0, 0, 40, 30));
+    ASSERT_TRUE(CopyPicture(window_, nullptr));
+    EXPECT_TRUE(ClipboardPng().empty());
+}
+
+TEST(ClipboardPngRule, OnlyShapesAndEffectsAroundThePictureCanBeTransparent) {
+    const unique_hrgn shape(CreateRectRgn(0, 0, 4, 4));
+    const struct {
+        bool shape;
+        uint32_t effects;
+        bool mayBeTransparent;
+    } cases[] = {
+        {false, 0, false},
+        {true, 0, true},
+        {false, EffectsBit::ShadowOn, true},
+        {false, EffectsBit::ContourOn, true},
+        {false, EffectsBit::RotateOn, true},
+        {false, EffectsBit::ReflectionOn, true},
+        {false, EffectsBit::ResizeOn | EffectsBit::WatermarkOn | EffectsBit::Greyscale, false},
+    };
+    for (const auto& c : cases) {
+        EffectParams params;
+        params.shape = c.shape ? shape.get() : nullptr;
+        params.Effects = c.effects;
+        EXPECT_EQ(c.mayBeTransparent, RenderMayBeTransparent(params)) << c.shape << " " << Hex(c.effects);
+    }
 }
 
 }  // namespace

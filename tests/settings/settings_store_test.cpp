@@ -185,6 +185,26 @@ TEST(SettingsStore, MainWindowPlacementOnlyWhenRemembered) {
     EXPECT_EQ(33, settings.MainPosX);
 }
 
+// The PNG beside the clipboard's bitmap is on unless the file turns it off.
+TEST(SettingsStore, ClipboardPngIsOnUnlessTheFileSaysOtherwise) {
+    const struct {
+        const wchar_t* version;
+        const wchar_t* value;  // null: key missing
+        int32_t expected;
+    } cases[] = {
+        {L"300", nullptr, 1}, {L"300", L"0", 0}, {L"300", L"1", 1}, {L"300", L"7", 7}, {L"200", L"0", 1},
+    };
+    for (const auto& c : cases) {
+        FakeProfile file;
+        file.Set(L"General", L"Version", c.version);
+        if (c.value) file.Set(L"General", L"ClipboardPng", c.value);
+        Settings settings;
+        settings.ClipboardPng = -5;
+        LoadSettingsFrom(settings, file.Io(), TestEnvironment());
+        EXPECT_EQ(c.expected, settings.ClipboardPng) << "version " << c.version << ", value " << (c.value ? c.value : L"none");
+    }
+}
+
 TEST(SettingsStore, PathsExpandTokenAndEnvironment) {
     FakeProfile file;
     file.Set(L"General", L"Version", L"300");
@@ -235,7 +255,9 @@ TEST(SettingsStore, WritesEveryKeyInOrderAndReadsItBack) {
     EXPECT_EQ(L"300", general[1].second);
     EXPECT_EQ(L"Flags", general[2].first);
     EXPECT_EQ(L"0x747D1000", general[2].second);
-    EXPECT_EQ(L"PaneWidth", general.back().first);
+    EXPECT_EQ(L"PaneWidth", general[general.size() - 2].first);
+    EXPECT_EQ(L"ClipboardPng", general.back().first);
+    EXPECT_EQ(L"1", general.back().second);
     EXPECT_EQ(L"rgb(255,0,0)", *file.Raw(L"General", L"BgColor"));
     EXPECT_EQ(L"%VISTREL%\\shots", *file.Raw(L"General", L"AutoDir"));
     EXPECT_EQ(L"%VISTREL%\\Watermarks\\Vistrel.png", *file.Raw(L"General", L"Stamp"));
