@@ -28,15 +28,18 @@ bool WriteToFile(void* context, const uint8_t* bytes, size_t size) {
     return true;
 }
 
-// A new file beside path, under a name no other save uses: path + ".~" + process and
-// counter + ".tmp".
+// A new file in path's folder, under a short name no other save uses ("~vpng" + process and
+// counter + ".tmp"): short, because the picture's own name may already be as long as the
+// file system allows, and a longer name beside it could not be created.
 unique_handle CreateFileBeside(const std::wstring& path, std::wstring& created) {
     static LONG counter = 0;
+    const size_t separator = path.find_last_of(L"\\/");
+    const std::wstring folder = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        wchar_t suffix[48];
-        std::swprintf(suffix, 48, L".~%lx-%lx.tmp", GetCurrentProcessId(),
+        wchar_t name[48];
+        std::swprintf(name, 48, L"~vpng%lx-%lx.tmp", GetCurrentProcessId(),
                       static_cast<unsigned long>(InterlockedIncrement(&counter)));
-        created = path + suffix;
+        created = folder + name;
         unique_handle file = FileHandle(CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
