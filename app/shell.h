@@ -17,7 +17,7 @@ constexpr UINT kForwardFixedPos = 0x8584;
 // Private messages of the main window.
 constexpr UINT kTrayNotify = 0x463;
 constexpr UINT kReloadTexts = 0x464;
-constexpr UINT kDropDownClicked = 0x479;
+// DropDownClicked (0x479) comes from the custom controls (controls/custom_controls_win.h).
 constexpr UINT kMenuInit = 0x521;
 constexpr UINT kUpdateResult = 0x768;
 
@@ -55,5 +55,8 @@ void ShowMainWindow(bool show, bool keepTrayIcon);
 // Shows the current file's name and the predicted output size; saved also marks the file.
 void UpdateStatusLine(bool saved);
 void RefreshPreviewNow();
+// The options tool bar's check states from Flags, and its tips from the string lookup.
+void SyncOptionsToolbar();
+void ReloadOptionsToolbarTips();
 // The thumbnail box of a render for the preview pane: its client size less the margin.
 ThumbnailBox PreviewThumbnailBox();

@@ -39,6 +39,7 @@ xwd x11-apps
 /usr/bin/convert imagemagick
 xclip xclip
 /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf fonts-liberation
+/usr/share/wine/fonts/marlett.ttf fonts-wine
 python3 python3
 LIST
     if [ ${#missing[@]} -gt 0 ]; then
@@ -94,7 +95,9 @@ vistrel_prepare_prefix() {
     timeout 60 wineserver -w || true
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
     mkdir -p "$fonts"
-    ln -sf /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    # Marlett draws the window frames' caption buttons; the text fonts stay the Liberation
+    # replacements below.
+    ln -sf /usr/share/wine/fonts/marlett.ttf "$fonts/" 2>/dev/null || true
     ln -sf /usr/share/fonts/truetype/liberation/*.ttf "$fonts/" 2>/dev/null || true
     local reg="$WINEPREFIX/vistrel-setup.reg"
     cat >"$reg" <<'REG'
