@@ -18,6 +18,7 @@
 #include "app/main_window_layout.h"
 #include "app/main_window_state.h"
 #include "app/main_window_timers.h"
+#include "app/preview_worker_win.h"
 #include "app/shell.h"
 #include "base/dynamic_functions_win.h"
 #include "base/system_helpers_win.h"
@@ -126,11 +127,8 @@ LayoutSize ClientSizeOf(HWND window) {
 
 bool IsDarkTextSystem() { return GetSysColor(COLOR_WINDOWTEXT) == 0; }
 
-// --- The preview: render requests go to the render worker ---------------------------------
-
-void RequestPreview() { RefreshPreviewNow(); }
-
-void PreviewPaneResized(HWND window) { InvalidateRect(Item(window, IDC_PREVIEW), nullptr, FALSE); }
+// A new preview from the render worker, fitted into the pane as it is now.
+void RequestPreview() { RequestPreviewRender(PreviewThumbnailBox()); }
 
 // --- Layout -----------------------------------------------------------------------------
 
@@ -653,6 +651,7 @@ bool OnDrawItem(const DRAWITEMSTRUCT& item) {
         case IDC_NEW_SNAPSHOT:
         case IDC_SAVE:
         case IDC_MODE_BUTTON: return DrawCustomButton(item);
+        case IDC_PREVIEW: DrawPreviewPaneItem(item); return true;
         case IDC_SIZE_GRIP: DrawSizeGrip(item); return true;
         case IDC_PREVIEW_ARROW: DrawPreviewArrow(item); return true;
         default: return false;
@@ -699,7 +698,7 @@ void OnSize(HWND window, UINT type) {
     const LayoutSize preview = PreviewOuterSize(window);
     if (!(preview == record->previewSize)) {
         record->previewSize = preview;
-        if (!CurrentImage.empty()) PreviewPaneResized(window);
+        if (!CurrentImage.empty()) OnPreviewPaneResized(window);
     }
     InvalidateRect(Item(window, IDC_PREVIEW), nullptr, FALSE);
 }
@@ -793,6 +792,7 @@ INT_PTR OnInitDialog(HWND window) {
     SetWindowIcons(window);
     EnableTabPageTexture(window);
     if (IsVistaLevel()) StartBackdropThread();
+    StartPreviewWorker(Item(window, IDC_PREVIEW));
 
     const HWND preview = Item(window, IDC_PREVIEW);
     SetWindowSubclass(preview, PreviewProc, 0, 0);
@@ -842,6 +842,8 @@ void OnTimer(HWND window, UINT_PTR id) {
         OnCaptureTimer(window);
     } else if (id == kAutoOutputTimer) {
         OnAutoOutputTimer(window);
+    } else if (id == kPreviewResizeTimer) {
+        OnPreviewResizeTimer(window, PreviewThumbnailBox());
     } else {
         KillTimer(window, id);
     }
@@ -963,9 +965,7 @@ void ReloadOptionsToolbarTips() {
     }
 }
 
-void RefreshPreviewNow() {
-    if (g_shell.mainWindow) InvalidateRect(GetDlgItem(g_shell.mainWindow, IDC_PREVIEW), nullptr, TRUE);
-}
+void RefreshPreviewNow() { RefreshPreviewNow(PreviewThumbnailBox()); }
 
 ThumbnailBox PreviewThumbnailBox() {
     ThumbnailBox box;

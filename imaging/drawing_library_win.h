@@ -41,6 +41,13 @@ using unique_gpstringformat = Unique<Gdiplus::GpStringFormat*, gdiplus_close::St
 // The pixels of a device-dependent or device-independent bitmap, alpha ignored.
 unique_gpbitmap ImportBitmapHandle(HBITMAP bitmap);
 
+// The same picture as ImportBitmapHandle gives for a bottom-up 24- or 32-bit DIB section,
+// but over the section's own bytes instead of a copy of them (a large capture saves a full
+// pass); null for bitmaps that are no such section. The caller vouches for the row order:
+// GetObject reports a top-down section like a bottom-up one. Valid while the section lives
+// and is not changed.
+unique_gpbitmap PictureOverBottomUpSection(HBITMAP bitmap);
+
 // A new picture of the library's own memory; null when it cannot be allocated.
 unique_gpbitmap CreatePicture(int32_t width, int32_t height, Gdiplus::PixelFormat format);
 

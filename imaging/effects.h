@@ -50,6 +50,11 @@ struct EffectParams {
     HICON cursor = nullptr;    // drawn when not null
     int32_t cursorX = 0;       // hot spot in source pixels
     int32_t cursorY = 0;
+    // Set by a caller whose source is a bottom-up 24- or 32-bit DIB section of its own that
+    // stays unchanged during the render: the image is then drawn from the section's bytes
+    // instead of an imported copy of them. GetObject does not tell a section's row order, so
+    // the chain never guesses it.
+    bool sourceIsBottomUpSection = false;
 };
 
 // The chain proper; nothing when the source is unreadable, the sizes come out below 1 pixel

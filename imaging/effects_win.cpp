@@ -111,7 +111,9 @@ void DrawImageStep(const EffectParams& params, const EffectGeometry& geometry, D
         if (CopyImageStep(params, geometry, canvas, canvasShape)) return;
     }
     Gdiplus::GpGraphics* graphics = surface.graphics();
-    unique_gpbitmap picture = ImportBitmapHandle(params.source);
+    unique_gpbitmap picture =
+        params.sourceIsBottomUpSection ? PictureOverBottomUpSection(params.source) : unique_gpbitmap();
+    if (!picture) picture = ImportBitmapHandle(params.source);
     if (!picture) return;
     const float w0 = static_cast<float>(geometry.w0);
     const float h0 = static_cast<float>(geometry.h0);

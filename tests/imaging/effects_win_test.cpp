@@ -249,6 +249,78 @@ TEST_F(EffectChain, CursorChangesColoursButNeverAlpha) {
     EXPECT_EQ(Hex(0x00FF0000u), Hex(PixelAt(*drawn, 30 + cursorWidth - 1, 18 + cursorHeight - 1)));
 }
 
+// A caller's own bottom-up DIB section of the source's pixels is drawn from its bytes; the
+// picture must be the one the device-dependent original gives, byte for byte, for both depths
+// and through scaling, shadow, shape, filter and rotation.
+TEST_F(EffectChain, BottomUpSectionSourceDrawsLikeTheOriginal) {
+    constexpr int32_t kWidth = 123;
+    constexpr int32_t kHeight = 77;
+    unique_hbitmap original = test_support::MakeSourceBitmap(kWidth, kHeight, Pattern);
+    unique_hrgn shape(CreateRoundRectRgn(3, 2, 118, 70, 20, 20));
+    EXPECT_FALSE(PictureOverBottomUpSection(original.get())) << "a device-dependent bitmap has no bytes to share";
+    const struct {
+        WORD bits;
+    } sections[] = {{32}, {24}};
+    const struct {
+        uint32_t effects;
+        int32_t box;
+        bool shaped;
+        bool opaque;
+    } renders[] = {
+        {EffectsBit::ShadowOn | EffectsBit::ResizeFit, 50, false, true},
+        {EffectsBit::ShadowOn | EffectsBit::ResizeFit, 60, true, false},
+        {0, -1, true, true},
+        {EffectsBit::Sepia | EffectsBit::ResizeFit, 30, false, true},
+        {EffectsBit::RotateOn | EffectsBit::ContourOn, -1, true, true},
+    };
+    for (const auto& kind : sections) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = kWidth;
+        info.bmiHeader.biHeight = kHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = kind.bits;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        unique_hbitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        ASSERT_TRUE(section);
+        unique_hdc dc(CreateCompatibleDC(nullptr));
+        ASSERT_EQ(kHeight, GetDIBits(dc.get(), original.get(), 0, kHeight, bits, &info, DIB_RGB_COLORS));
+        // Otherwise both would go through the import and the comparison would prove nothing.
+        ASSERT_TRUE(PictureOverBottomUpSection(section.get())) << kind.bits << " bits";
+        for (const auto& render : renders) {
+            SCOPED_TRACE(testing::Message() << kind.bits << " bits, effects 0x"
+                                            << std::hex << render.effects << std::dec << ", box " << render.box);
+            EffectParams params = Params(original.get(), render.shaped ? shape.get() : nullptr, render.opaque);
+            params.Effects = render.effects;
+            params.ShSize = 6;
+            params.ShDistance = 3;
+            params.ShOpacity = 60;
+            params.Outline = 2;
+            params.Rotate = 10;
+            params.boxWidth = params.boxHeight = render.box;
+            std::unique_ptr<Snapshot> expected = RenderEffects(params);
+            params.source = section.get();
+            params.sourceIsBottomUpSection = true;
+            std::unique_ptr<Snapshot> actual = RenderEffects(params);
+            ASSERT_TRUE(expected && actual);
+            ASSERT_EQ(expected->width, actual->width);
+            ASSERT_EQ(expected->height, actual->height);
+            int wrong = 0;
+            for (int32_t y = 0; y < expected->height; ++y) {
+                for (int32_t x = 0; x < expected->width; ++x) {
+                    const uint32_t want = PixelAt(*expected, x, y);
+                    const uint32_t got = PixelAt(*actual, x, y);
+                    if (want != got && wrong++ < 3) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << " expected " << Hex(want) << " actual " << Hex(got);
+                    }
+                }
+            }
+            EXPECT_EQ(0, wrong);
+        }
+    }
+}
+
 // Every combination of the effects that change the size, with and without a box: the
 // prediction is the size of the rendered picture. The watermark never changes it.
 TEST_F(EffectChain, PredictOutputSizeEqualsTheRenderedSize) {
