@@ -34,6 +34,7 @@ x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 wine wine
 Xvfb xvfb
 xdotool xdotool
+/usr/include/X11/Xlib.h libx11-dev
 xwininfo x11-utils
 xwd x11-apps
 /usr/bin/convert imagemagick

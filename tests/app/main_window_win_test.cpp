@@ -1,0 +1,227 @@
+// The real main window (dialog 100 with its dialog procedure), hidden: what its status line
+// says as an image is dropped on it and an effect is switched, what its mouse actions run,
+// and what a drop of several files opens.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "base/win32_handles.h"
+#include "capture/current_image.h"
+#include "imaging/imaging_test_support_win.h"
+#include "output/image_formats_win.h"
+#include "resources/main_window_ids.h"
+#include "settings/settings.h"
+#include "support/process_state_win.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+std::string ControlText(HWND window, int id) {
+    wchar_t text[256] = {};
+    GetDlgItemTextW(window, id, text, 256);
+    return Narrow(text);
+}
+
+// A drop as the shell hands it over: a DROPFILES block in movable global memory.
+HDROP MakeDrop(const std::vector<std::wstring>& paths) {
+    size_t characters = 1;
+    for (const std::wstring& path : paths) characters += path.size() + 1;
+    const size_t bytes = sizeof(DROPFILES) + characters * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!memory) return nullptr;
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    auto* names = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
+    for (const std::wstring& path : paths) {
+        std::memcpy(names, path.c_str(), path.size() * sizeof(wchar_t));
+        names += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// Lets messages already posted to the window (paints, the worker's invalidations) through.
+void Pump() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(test_support::EnsureGdiplus());
+        g_settings.Flags = 0x347D1000;  // no capture at start, no automatic output
+        g_settings.Effects = 0;
+        g_settings.Defaults = DefaultsBit::RememberEffects;
+        g_settings.Scale = 50;
+        // Hidden: the start-up action only refreshes the (empty) preview.
+        g_shell.launch.flags = LaunchBit::StartMinimized;
+        DiscardCurrentImage();
+    }
+    void TearDown() override {
+        if (window_) DestroyWindow(window_);
+        Pump();
+        g_shell.mainWindow = nullptr;
+        g_shell.launch = LaunchRequest();
+    }
+
+    void OpenMainWindow() {
+        window_ = CreateMainWindow(nullptr);
+        ASSERT_NE(nullptr, window_) << "dialog 100 not created, error " << GetLastError();
+        ASSERT_EQ(window_, g_shell.mainWindow);
+        Pump();
+    }
+
+    // A 640 x 480 PNG named name in the test's folder.
+    std::wstring WritePicture(const wchar_t* name) {
+        CurrentImage.imageBitmap = test_support::MakeUniformBitmap(640, 480, RGB(200, 40, 40));
+        const std::wstring path = folder_.File(name);
+        EXPECT_TRUE(SaveImage(path, ImageFormat::Png, 0x55, nullptr));
+        DiscardCurrentImage();
+        return path;
+    }
+
+    test_support::ScopedProcessState state_;
+    test_support::TempFolder folder_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(MainWindowTest, StatusLineFollowsTheImageAndTheEffects) {
+    OpenMainWindow();
+    EXPECT_EQ("", ControlText(window_, IDC_STATUS)) << "without an image";
+
+    const std::wstring path = WritePicture(L"pic.png");
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path})), 0);
+    EXPECT_EQ("pic.png (640 x 480)", ControlText(window_, IDC_STATUS)) << "after opening the file";
+
+    // Resize at 50 %: the output halves and no longer matches the file.
+    SendDlgItemMessageW(window_, IDC_EFFECT_RESIZE, BM_CLICK, 0, 0);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(window_, IDC_EFFECT_RESIZE));
+    EXPECT_TRUE(g_settings.Effects & EffectsBit::ResizeOn);
+    EXPECT_EQ("pic.png* (320 x 240)", ControlText(window_, IDC_STATUS)) << "after switching Resize on";
+
+    SendDlgItemMessageW(window_, IDC_EFFECT_RESIZE, BM_CLICK, 0, 0);
+    EXPECT_FALSE(g_settings.Effects & EffectsBit::ResizeOn);
+    EXPECT_EQ("pic.png* (640 x 480)", ControlText(window_, IDC_STATUS)) << "after switching it off again";
+}
+
+TEST_F(MainWindowTest, DropOpensTheFirstFileOnlyAndReleasesTheDrop) {
+    OpenMainWindow();
+    const std::wstring first = WritePicture(L"first.png");
+    const std::wstring second = WritePicture(L"second.png");
+    const std::wstring third = WritePicture(L"third.png");
+    const HDROP drop = MakeDrop({first, second, third});
+    ASSERT_NE(nullptr, drop);
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    EXPECT_EQ(Narrow(first), Narrow(CurrentFile.path));
+    EXPECT_FALSE(CurrentImage.empty());
+    EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(drop)) << "the drop's memory was not freed";
+
+    // A drop without files is released too and changes nothing.
+    const HDROP empty = MakeDrop({});
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(empty), 0);
+    EXPECT_EQ(Narrow(first), Narrow(CurrentFile.path));
+    EXPECT_EQ(static_cast<UINT>(GMEM_INVALID_HANDLE), GlobalFlags(empty));
+}
+
+// The commands the window receives without a control behind them: menu items and actions.
+std::vector<UINT> g_commands;
+
+LRESULT CALLBACK RecordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_COMMAND && lParam == 0) g_commands.push_back(LOWORD(wParam));
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+TEST_F(MainWindowTest, MouseActionsRunTheirCommands) {
+    enum Target { Preview, Window };
+    const struct {
+        uint32_t mainActions;
+        Target target;
+        UINT message;
+        std::vector<UINT> commands;
+        const char* what;
+    } cases[] = {
+        {0x00050001, Preview, WM_LBUTTONDOWN, {20403}, "a click on the preview opens the settings"},
+        {0x00050001, Preview, WM_LBUTTONUP, {}, "the button going up is swallowed"},
+        {0x00050001, Preview, WM_LBUTTONDBLCLK, {}, "with a click action a double-click on the preview does nothing"},
+        {0x00050001, Window, WM_LBUTTONDBLCLK, {20303}, "a double-click on the window saves"},
+        {0x00000001, Preview, WM_LBUTTONDBLCLK, {20303}, "without a click action the preview takes the double-click"},
+        {0x00000001, Preview, WM_LBUTTONDOWN, {}, "without a click action a click does nothing"},
+        {0x00030004, Window, WM_LBUTTONDBLCLK, {20320}, "open file location"},
+        {0x00000006, Window, WM_LBUTTONDBLCLK, {20602}, "the first external tool"},
+        {0x00000011, Window, WM_LBUTTONDBLCLK, {}, "an unknown action code"},
+        {0, Preview, WM_LBUTTONDOWN, {}, "no actions: click"},
+        {0, Preview, WM_LBUTTONDBLCLK, {}, "no actions: double-click on the preview"},
+        {0, Window, WM_LBUTTONDBLCLK, {}, "no actions: double-click on the window"},
+    };
+    OpenMainWindow();
+    ASSERT_TRUE(SetWindowSubclass(window_, RecordCommands, 1, 0));
+    const HWND preview = GetDlgItem(window_, IDC_PREVIEW);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_settings.MainActions = c.mainActions;
+        g_commands.clear();
+        SendMessageW(c.target == Preview ? preview : window_, c.message, MK_LBUTTON, MAKELPARAM(10, 10));
+        EXPECT_EQ(c.commands, g_commands);
+    }
+    RemoveWindowSubclass(window_, RecordCommands, 1);
+}
+
+TEST_F(MainWindowTest, DoubleClickOnTheWindowSavesTheCurrentFile) {
+    OpenMainWindow();
+    const std::wstring path = WritePicture(L"saved.png");
+    SendMessageW(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path})), 0);
+    ASSERT_FALSE(CurrentImage.empty());
+    ASSERT_TRUE(DeleteFileW(path.c_str()));
+    SendDlgItemMessageW(window_, IDC_EFFECT_RESIZE, BM_CLICK, 0, 0);
+    EXPECT_EQ("saved.png* (320 x 240)", ControlText(window_, IDC_STATUS));
+
+    g_settings.MainActions = 0x00050001;
+    SendMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str())) << "the file was not written";
+    EXPECT_TRUE(CurrentFile.saved);
+    EXPECT_EQ("saved.png (320 x 240)", ControlText(window_, IDC_STATUS));
+}
+
+TEST_F(MainWindowTest, WheelStepsTheModeAndSizeLimitsHold) {
+    g_settings.Flags = (g_settings.Flags & ~FlagsBit::StartModeMask) | 3;  // Object
+    OpenMainWindow();
+    EXPECT_EQ("Object", ControlText(window_, IDC_MODE_BUTTON));
+    const struct {
+        int delta;
+        const char* mode;
+    } steps[] = {{-120, "Region"}, {-120, "Region"}, {120, "Object"}, {240, "Window"}, {120, "Application"},
+                 {120, "Full Screen"}, {120, "Full Screen"}, {0, "Application"}};
+    for (const auto& s : steps) {
+        SendMessageW(window_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(s.delta))), 0);
+        EXPECT_EQ(s.mode, ControlText(window_, IDC_MODE_BUTTON)) << "delta " << s.delta;
+    }
+
+    MINMAXINFO info = {};
+    SendMessageW(window_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(480, info.ptMinTrackSize.x);
+    EXPECT_EQ(340, info.ptMinTrackSize.y);
+    EXPECT_EQ(808, info.ptMaxTrackSize.x);
+    EXPECT_EQ(624, info.ptMaxTrackSize.y);
+    EXPECT_EQ(808, info.ptMaxSize.x);
+    EXPECT_EQ(624, info.ptMaxSize.y);
+}
+
+}  // namespace
