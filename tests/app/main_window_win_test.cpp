@@ -224,4 +224,70 @@ TEST_F(MainWindowTest, WheelStepsTheModeAndSizeLimitsHold) {
     EXPECT_EQ(624, info.ptMaxSize.y);
 }
 
+HWND OptionsToolbar(HWND window) {
+    const HWND rebar = FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr);
+    return rebar ? GetDlgItem(rebar, IDC_OPTIONS_TOOLBAR) : nullptr;
+}
+
+// Below Vista level there is no background to clear, so the tool bar has no button for it.
+TEST(MainWindowToolbar, ButtonsForTheSystemLevelMirrorTheFlags) {
+    const struct {
+        uint32_t osLevel;
+        std::vector<int> commands;
+    } cases[] = {
+        {test_support::kWin7Level, {20701, 20702, 20703}},
+        {OsLevelBit::Xp, {20701, 20703}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("system level " + test_support::Hex(c.osLevel));
+        test_support::ScopedProcessState state(c.osLevel);
+        g_settings.Flags = 0x30001000 | FlagsBit::IncludeCursor | FlagsBit::DelayedCapture;
+        g_shell.launch.flags = LaunchBit::StartMinimized;
+        const HWND window = CreateMainWindow(nullptr);
+        ASSERT_NE(nullptr, window);
+        const HWND toolbar = OptionsToolbar(window);
+        ASSERT_NE(nullptr, toolbar);
+        std::vector<int> commands;
+        const int count = static_cast<int>(SendMessageW(toolbar, TB_BUTTONCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            TBBUTTON button = {};
+            SendMessageW(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+            commands.push_back(button.idCommand);
+        }
+        EXPECT_EQ(c.commands, commands);
+        EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, 20701, 0));
+        EXPECT_TRUE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, 20703, 0));
+        if (c.commands.size() == 3) {
+            EXPECT_EQ(0, SendMessageW(toolbar, TB_ISBUTTONCHECKED, 20702, 0));
+        }
+
+        // A click on the cursor button clears the flag it mirrors.
+        RECT rect = {};
+        SendMessageW(toolbar, TB_GETRECT, 20701, reinterpret_cast<LPARAM>(&rect));
+        const LPARAM point = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        SendMessageW(toolbar, WM_LBUTTONDOWN, MK_LBUTTON, point);
+        SendMessageW(toolbar, WM_LBUTTONUP, 0, point);
+        EXPECT_FALSE(SendMessageW(toolbar, TB_ISBUTTONCHECKED, 20701, 0));
+        EXPECT_FALSE(g_settings.Flags & FlagsBit::IncludeCursor);
+        EXPECT_TRUE(g_settings.Flags & FlagsBit::DelayedCapture);
+
+        DestroyWindow(window);
+        Pump();
+        g_shell.mainWindow = nullptr;
+        g_shell.launch = LaunchRequest();
+    }
+}
+
+TEST_F(MainWindowTest, ReloadTextsSetsEveryTextFromTheLookup) {
+    g_settings.Flags = (g_settings.Flags & ~FlagsBit::StartModeMask) | 2;  // Window
+    OpenMainWindow();
+    const int ids[] = {IDC_NEW_SNAPSHOT, IDC_SAVE, IDC_CLOSE, IDC_EFFECT_SHADOW, IDC_EFFECT_REFLECTION,
+                       IDC_EFFECT_CONTOUR, IDC_EFFECT_ROTATE, IDC_EFFECT_WATERMARK, IDC_EFFECT_RESIZE, IDC_MODE_BUTTON};
+    for (int id : ids) SetDlgItemTextW(window_, id, L"stale");
+    SendMessageW(window_, kReloadTexts, 0, 0);
+    const char* expected[] = {"New Snapshot", "Save", "Close", "Shadow", "Reflection",
+                              "Contour", "Rotate", "Watermark", "Resize", "Window"};
+    for (size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(expected[i], ControlText(window_, ids[i])) << ids[i];
+}
+
 }  // namespace
