@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_layout.h"
+#include "app/preview_worker_win.h"
 #include "app/shell.h"
 #include "base/win32_handles.h"
 #include "capture/current_image.h"
@@ -222,6 +224,75 @@ TEST_F(MainWindowTest, WheelStepsTheModeAndSizeLimitsHold) {
     EXPECT_EQ(624, info.ptMaxTrackSize.y);
     EXPECT_EQ(808, info.ptMaxSize.x);
     EXPECT_EQ(624, info.ptMaxSize.y);
+}
+
+LayoutRect ChildRect(HWND window, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(window, id), &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::string Describe(const LayoutRect& r) {
+    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
+           std::to_string(r.height) + ")";
+}
+
+// Every control where the layout puts it for the window's client size, pane width and the
+// rebar's real height.
+void ExpectLaidOut(HWND window) {
+    RECT unitsRect{0, 0, 4, 8};
+    MapDialogRect(window, &unitsRect);
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT rebar{};
+    GetWindowRect(FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr), &rebar);
+    MainLayoutInput input;
+    input.base = {unitsRect.right, unitsRect.bottom};
+    input.metrics = MainTemplateInPixels(input.base);
+    input.client = {client.right, client.bottom};
+    input.paneWidth = g_settings.PaneWidth;
+    input.hasRebar = true;
+    input.rebarHeight = rebar.bottom - rebar.top;
+    EXPECT_GT(input.rebarHeight, 0);
+    for (const ControlPlacement& p : MainLayoutPlacements(LayoutMainWindow(input))) {
+        const LayoutRect actual = ChildRect(window, p.controlId);
+        EXPECT_EQ(p.rect, actual) << "control " << p.controlId << ": expected " << Describe(p.rect) << ", got "
+                                  << Describe(actual);
+    }
+}
+
+TEST_F(MainWindowTest, SplitterDragMovesThePaneWithinItsLimits) {
+    g_settings.PaneWidth = 160;
+    OpenMainWindow();
+    ExpectLaidOut(window_);
+    const HWND splitter = GetDlgItem(window_, IDC_SPLITTER);
+    const struct {
+        int drag;
+        int32_t paneWidth;
+        const char* what;
+    } drags[] = {
+        {-30, 190, "30 pixels to the left widen the pane"},
+        {0, 190, "a drag back to the start changes nothing"},
+        {-500, 232, "far to the left stops at 232"},
+        {40, 192, "to the right narrows it"},
+        {900, 100, "far to the right stops at 100"},
+    };
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.what);
+        const uint32_t requests = GetPreviewWorkerCounters().requests;
+        const int32_t before = g_settings.PaneWidth;
+        SendMessageW(splitter, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 5));
+        EXPECT_EQ(splitter, GetCapture());
+        SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(1 + d.drag / 2), 5));
+        SendMessageW(splitter, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(static_cast<WORD>(1 + d.drag), 5));
+        SendMessageW(splitter, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(1 + d.drag), 5));
+        EXPECT_EQ(nullptr, GetCapture());
+        EXPECT_EQ(d.paneWidth, g_settings.PaneWidth);
+        // A new width relays the window out and asks for a preview of the new size; no change, no render.
+        EXPECT_EQ(requests + (before != d.paneWidth ? 1u : 0u), GetPreviewWorkerCounters().requests);
+        ExpectLaidOut(window_);
+    }
 }
 
 HWND OptionsToolbar(HWND window) {
