@@ -295,6 +295,37 @@ TEST_F(MainWindowTest, SplitterDragMovesThePaneWithinItsLimits) {
     }
 }
 
+// A maximised window is laid out for its size too, but only a restored size is remembered.
+TEST_F(MainWindowTest, MaximisedAndRestoredWindowsAreLaidOut) {
+    g_settings.MainWidth = 600;
+    g_settings.MainHeight = 420;
+    OpenMainWindow();
+    ExpectLaidOut(window_);
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    EXPECT_EQ(600, outer.right - outer.left);
+    EXPECT_EQ(420, outer.bottom - outer.top);
+
+    ShowWindow(window_, SW_MAXIMIZE);
+    Pump();
+    GetWindowRect(window_, &outer);
+    EXPECT_EQ(808, outer.right - outer.left) << "the maximised size";
+    ExpectLaidOut(window_);
+    EXPECT_EQ(600, g_settings.MainWidth);
+    EXPECT_EQ(420, g_settings.MainHeight);
+
+    ShowWindow(window_, SW_RESTORE);
+    Pump();
+    ExpectLaidOut(window_);
+    SetWindowPos(window_, nullptr, 0, 0, 500, 380, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ExpectLaidOut(window_);
+    EXPECT_EQ(500, g_settings.MainWidth);
+    EXPECT_EQ(380, g_settings.MainHeight);
+
+    SendMessageW(window_, WM_THEMECHANGED, 0, 0);
+    ExpectLaidOut(window_);
+}
+
 HWND OptionsToolbar(HWND window) {
     const HWND rebar = FindWindowExW(window, nullptr, REBARCLASSNAMEW, nullptr);
     return rebar ? GetDlgItem(rebar, IDC_OPTIONS_TOOLBAR) : nullptr;
