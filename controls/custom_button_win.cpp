@@ -9,6 +9,7 @@
 #include <windowsx.h>
 
 #include <string>
+#include <vector>
 
 #include "base/process.h"
 #include "base/system_helpers_win.h"
@@ -16,6 +17,7 @@
 #include "base/win32_handles.h"
 #include "controls/custom_button_layout.h"
 #include "controls/custom_controls_win.h"
+#include "controls/supersampling.h"
 #include "imaging/drawing_library_win.h"
 
 using namespace Gdiplus::DllExports;
@@ -38,6 +40,7 @@ constexpr Gdiplus::ARGB kDialFace = 0xFFEEEEEE;
 constexpr Gdiplus::ARGB kDialPie = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kDialLine = 0xFF000000;
 constexpr int kMaxButtonText = 256;
+constexpr int kDialSupersampling = 4;
 
 // The button's user data, freed with its icon when the button goes.
 struct CustomButton {
@@ -475,6 +478,34 @@ void DrawColorSwatch(const DRAWITEMSTRUCT& item, const CustomButton& record) {
     if (ShowsFocus(item)) DrawFocus(item.hDC, item.rcItem, g_visualStyles.button ? 3 : 4);
 }
 
+// The dial in a picture scale times the button's size; lengths and pen widths are scaled
+// here rather than by a world transform, which not every library applies to pens.
+void DrawDialPicture(Gdiplus::GpGraphics* graphics, int width, int height, int angle, int scale) {
+    GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeHighQuality);
+    const int x = 2 * scale;
+    const int y = 2 * scale;
+    const int w = (width - 4) * scale;
+    const int h = (height - 4) * scale;
+    const auto sweep = static_cast<float>(360 - angle);
+    Gdiplus::GpSolidFill* face = nullptr;
+    Gdiplus::GpSolidFill* pie = nullptr;
+    Gdiplus::GpPen* thin = nullptr;
+    Gdiplus::GpPen* thick = nullptr;
+    GdipCreateSolidFill(kDialFace, &face);
+    GdipCreateSolidFill(kDialPie, &pie);
+    GdipCreatePen1(kDialLine, 1.0f * scale, Gdiplus::UnitPixel, &thin);
+    GdipCreatePen1(kDialLine, 2.0f * scale, Gdiplus::UnitPixel, &thick);
+    unique_gpbrush faceBrush(face);
+    unique_gpbrush pieBrush(pie);
+    unique_gppen thinPen(thin);
+    unique_gppen thickPen(thick);
+    if (face) GdipFillEllipseI(graphics, face, x, y, w, h);
+    if (pie) GdipFillPieI(graphics, pie, x, y, w, h, 0.0f, sweep);
+    if (thin) GdipDrawPieI(graphics, thin, x, y, w, h, 0.0f, sweep);
+    if (thick) GdipDrawEllipseI(graphics, thick, x, y, w, h);
+    GdipFlush(graphics, Gdiplus::FlushIntentionSync);
+}
+
 // The dial's picture: a light-grey disc, white except for the sector from the right
 // counter-clockwise to the angle, drawn smooth into an off-screen image and copied over.
 void DrawAngleDial(const DRAWITEMSTRUCT& item, const CustomButton& record) {
@@ -497,37 +528,26 @@ void DrawAngleDial(const DRAWITEMSTRUCT& item, const CustomButton& record) {
     }
     SelectGuard selectImage(memory.get(), image.get());
     FillWithParentBackground(item.hwndItem, memory.get(), {0, 0, width, height});
-    {
-        Gdiplus::GpGraphics* created = nullptr;
-        if (GdipCreateFromHDC(memory.get(), &created) == Gdiplus::Ok) {
-            unique_gpgraphics graphics(created);
-            GdipSetSmoothingMode(graphics.get(), Gdiplus::SmoothingModeHighQuality);
-            const int x = 2;
-            const int y = 2;
-            const int w = width - 4;
-            const int h = height - 4;
-            const float sweep = static_cast<float>(360 - static_cast<int>(record.value));
-            Gdiplus::GpSolidFill* face = nullptr;
-            Gdiplus::GpSolidFill* pie = nullptr;
-            Gdiplus::GpPen* thin = nullptr;
-            Gdiplus::GpPen* thick = nullptr;
-            GdipCreateSolidFill(kDialFace, &face);
-            GdipCreateSolidFill(kDialPie, &pie);
-            GdipCreatePen1(kDialLine, 1.0f, Gdiplus::UnitPixel, &thin);
-            GdipCreatePen1(kDialLine, 2.0f, Gdiplus::UnitPixel, &thick);
-            unique_gpbrush faceBrush(face);
-            unique_gpbrush pieBrush(pie);
-            unique_gppen thinPen(thin);
-            unique_gppen thickPen(thick);
-            if (face) GdipFillEllipseI(graphics.get(), face, x, y, w, h);
-            if (pie) GdipFillPieI(graphics.get(), pie, x, y, w, h, 0.0f, sweep);
-            if (thin) GdipDrawPieI(graphics.get(), thin, x, y, w, h, 0.0f, sweep);
-            if (thick) GdipDrawEllipseI(graphics.get(), thick, x, y, w, h);
-            GdipFlush(graphics.get(), Gdiplus::FlushIntentionSync);
+    GdiFlush();
+    // Drawn larger and averaged down: smooth edges even where the library does not smooth.
+    std::vector<uint32_t> large(static_cast<size_t>(width) * height * kDialSupersampling * kDialSupersampling, 0);
+    Gdiplus::GpBitmap* created = nullptr;
+    if (GdipCreateBitmapFromScan0(width * kDialSupersampling, height * kDialSupersampling,
+                                  width * kDialSupersampling * 4, PixelFormat32bppARGB,
+                                  reinterpret_cast<BYTE*>(large.data()), &created) == Gdiplus::Ok) {
+        unique_gpbitmap picture(created);
+        {
+            unique_gpgraphics graphics = GraphicsOnPicture(picture.get());
+            if (graphics) {
+                DrawDialPicture(graphics.get(), width, height, static_cast<int>(record.value), kDialSupersampling);
+            }
         }
+        picture.reset();
+        ComposeSupersampled(large.data(), kDialSupersampling, static_cast<uint32_t*>(bits), width, height);
     }
     BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, width, height, memory.get(), 0, 0, SRCCOPY);
-    if (ShowsFocus(item)) DrawFocus(item.hDC, item.rcItem, g_visualStyles.button ? 3 : 4);
+    // Around the disc, not across it.
+    if (ShowsFocus(item)) DrawFocus(item.hDC, item.rcItem, 0);
 }
 
 void DrawColorPicker(const DRAWITEMSTRUCT& item, const CustomButton& record) {
@@ -539,7 +559,7 @@ void DrawColorPicker(const DRAWITEMSTRUCT& item, const CustomButton& record) {
 }  // namespace
 
 bool MakeIconButton(HWND button, int iconId, uint32_t flags) {
-    CustomButton* record = Attach(button, CustomButtonKind::Icon, flags & ~(Flag::DropDownOpen | Flag::Pressed | Flag::Hot));
+    CustomButton* record = Attach(button, CustomButtonKind::Icon, flags);
     if (!record) return false;
     LoadButtonIcon(*record, iconId);
     return true;

@@ -30,6 +30,7 @@ struct ModeMenuItem {
     // How the item was before, to put back afterwards.
     UINT originalType = 0;
     std::wstring originalText;
+    bool isDefault = false;  // the current mode, shown in bold
 };
 
 struct ModeMenuSession {
@@ -116,7 +117,8 @@ void DrawClassicItem(const DRAWITEMSTRUCT& draw, const ModeMenuItem& item) {
 void DrawItem(const DRAWITEMSTRUCT& draw, const ModeMenuItem& item) {
     SavedDc saved(draw.hDC);
     unique_hfont bold;
-    if (draw.itemState & ODS_DEFAULT) bold = BoldMenuFont();
+    // Not every system says ODS_DEFAULT to owner-drawn menus; the item's own state does.
+    if ((draw.itemState & ODS_DEFAULT) || item.isDefault) bold = BoldMenuFont();
     SelectGuard selectFont(draw.hDC, bold ? bold.get() : MenuFont());
     const HTHEME theme = IsVistaLevel() ? g_visualStyles.menu : nullptr;
     if (theme) {
@@ -207,6 +209,7 @@ void PrepareItems(HMENU menu, ModeMenuSession& session, MenuIconLookup iconFor) 
             lstrcpynW(item->text, item->originalText.c_str(), static_cast<int>(kItemTextCapacity));
         }
         const bool grey = (info.fState & MFS_DISABLED) != 0;
+        item->isDefault = (info.fState & MFS_DEFAULT) != 0;
         if (HICON icon = iconFor ? iconFor(item->id, grey) : nullptr) {
             item->icon.reset(static_cast<HICON>(
                 CopyImage(icon, IMAGE_ICON, kModeMenuIconSize, kModeMenuIconSize, 0)));

@@ -447,6 +447,55 @@ TEST_F(CustomControls, DropDownButtonIsDrawnOpenWhileItsMenuRuns) {
     EXPECT_EQ(face, after.At(0, 0)) << "closed again afterwards";
 }
 
+// Under the pointer a drop-down button lights up (in the classic tool-bar look: a raised
+// edge) and goes back when the pointer leaves; a plain one only does with a visual style.
+TEST_F(CustomControls, HotTrackingFollowsThePointer) {
+    UseClassicLook();
+    HWND dropDown = AddButton(L"Window", 1096, {10, 10, 130, 40});
+    HWND plain = AddButton(L"Tool", 1097, {10, 50, 130, 80});
+    ASSERT_TRUE(MakeIconButton(dropDown, 0, 0x4710));
+    ASSERT_TRUE(MakeIconButton(plain, 0, 0x0110));
+    const uint32_t highlight = SystemRgb(COLOR_BTNHIGHLIGHT);
+    auto cornerOf = [](HWND button) {
+        const RECT client = ClientRect(button);
+        Canvas canvas(client.right, client.bottom);
+        PrintClient(button, canvas);
+        return canvas.At(0, 0);
+    };
+    ASSERT_NE(highlight, cornerOf(dropDown));
+    SendMessageW(dropDown, WM_MOUSEMOVE, 0, At(20, 15));
+    EXPECT_EQ(Hex(highlight), Hex(cornerOf(dropDown))) << "hot: a raised edge";
+    SendMessageW(dropDown, WM_MOUSELEAVE, 0, 0);
+    EXPECT_NE(Hex(highlight), Hex(cornerOf(dropDown))) << "left again";
+    SendMessageW(plain, WM_MOUSEMOVE, 0, At(20, 15));
+    EXPECT_NE(Hex(highlight), Hex(cornerOf(plain))) << "no hot look without a style or a drop-down";
+    SendMessageW(plain, WM_MOUSELEAVE, 0, 0);
+}
+
+TEST_F(CustomControls, SwatchesAndPickersShowTheirCursors) {
+    HWND swatch = AddButton(L"", 2300, {10, 10, 40, 30});
+    HWND picker = AddButton(L"", 2310, {50, 10, 74, 34});
+    ASSERT_TRUE(MakeColorSwatch(swatch, RGB(1, 2, 3)));
+    ASSERT_TRUE(MakeColorPicker(picker));
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR picking = LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(213));
+    if (!picking) picking = LoadCursorW(nullptr, IDC_CROSS);  // until the program has its own
+    auto cursorOver = [](HWND control) {
+        SetCursor(nullptr);
+        SendMessageW(control, WM_SETCURSOR, reinterpret_cast<WPARAM>(control), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(hand, cursorOver(swatch));
+    EXPECT_EQ(arrow, cursorOver(picker));
+    Press(picker, 5, 5);
+    EXPECT_EQ(picking, GetCursor()) << "shown at once when picking starts";
+    EXPECT_EQ(picking, cursorOver(picker));
+    Release(picker, 5, 5);
+    EXPECT_EQ(nullptr, GetCursor()) << "hidden until the next move";
+    EXPECT_EQ(arrow, cursorOver(picker));
+}
+
 // --- Colour picker ------------------------------------------------------------------------------
 
 LRESULT CALLBACK SolidWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -976,7 +1025,7 @@ void CheckRendering(CustomControls& test, HWND dialog, bool styled) {
             EXPECT_EQ(Hex(0xFFFFFF), Hex(canvas.At(w * 2 / 3, w * 2 / 3))) << "down and right";
             EXPECT_TRUE(Near(canvas.At(2, w / 2), 0, 80)) << "ring at the left: " << Hex(canvas.At(2, w / 2));
             EXPECT_TRUE(Near(canvas.At(w / 2, w - 3), 0, 80)) << "ring at the bottom: " << Hex(canvas.At(w / 2, w - 3));
-            if (!styled) {
+            if (!styled && !(c.itemState & ODS_FOCUS)) {
                 EXPECT_EQ(Hex(SystemRgb(COLOR_BTNFACE)), Hex(canvas.At(0, 0))) << "corner: button face";
             }
         }
