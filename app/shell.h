@@ -55,6 +55,7 @@ HWND CreateMainWindow(HWND owner);
 void ShowMainWindow(bool show, bool keepTrayIcon);
 // Shows the current file's name and the predicted output size; saved also marks the file.
 void UpdateStatusLine(bool saved);
+// The preview made at once for the pane as it is now (the render worker's synchronous refresh).
 void RefreshPreviewNow();
 // The options tool bar's check states from Flags, and its tips from the string lookup.
 void SyncOptionsToolbar();
