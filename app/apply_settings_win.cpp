@@ -22,4 +22,16 @@ void ApplyLanguage(const std::wstring& name) {
     if (_wcsicmp(name.c_str(), g_settings.LangFile.c_str()) == 0) return;
     if (!LoadLanguage(name, g_shell.mainWindow)) ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorLoadLanguageFile);
     BroadcastReloadTexts();
+    ReloadOptionsToolbarTips();
+}
+
+void ApplySettings(HWND mainWindow) {
+    const bool topmost = (g_settings.Flags & FlagsBit::AlwaysOnTop) != 0;
+    const bool isTopmost = (GetWindowLongPtrW(mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    if (topmost != isTopmost) {
+        SetWindowPos(mainWindow, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    UpdateStatusLine(false);
+    SyncOptionsToolbar();
 }

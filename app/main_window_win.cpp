@@ -1,23 +1,40 @@
-// The main window (dialog 100): start-up action, showing and hiding, status line and the
-// capture button. The full window (preview, effect switches, menus) grows around this.
+// The main window (dialog 100): the preview of the current image, New Snapshot with the mode
+// selector, the effect switches, the options tool bar on a rebar, Save and Close, the status
+// line, the splitter and the window's own mouse, wheel and drop handling. The geometry and
+// the rules without a window live in app/main_window_layout.* and app/main_window_state.*;
+// this file applies them.
 #include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+#include <windowsx.h>
 
-#include <cwchar>
+#include <memory>
+#include <string>
 
+#include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
+#include "app/main_window_layout.h"
+#include "app/main_window_state.h"
 #include "app/main_window_timers.h"
 #include "app/preview_worker_win.h"
 #include "app/shell.h"
+#include "base/dynamic_functions_win.h"
 #include "base/system_helpers_win.h"
 #include "base/visual_styles_win.h"
+#include "base/win32_handles.h"
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
 #include "capture/current_image.h"
+#include "capture/snapshot_controller.h"
+#include "controls/custom_controls_win.h"
 #include "imaging/effects.h"
 #include "output/clipboard_win.h"
 #include "output/open_image_win.h"
 #include "output/save_win.h"
 #include "resources/command_ids.h"
+#include "resources/icon_ids.h"
 #include "resources/resource_ids.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
@@ -27,31 +44,706 @@ namespace {
 
 // The preview pane keeps this much room around the thumbnail.
 constexpr int kThumbnailMargin = 18;
+// The global-data copy message that carries a drop's file list between processes.
+constexpr UINT kCopyGlobalData = 0x49;
+// The options tool bar's buttons and the minimum width of the menu bar's band.
+constexpr int kToolbarIconSize = 16;
+constexpr int kToolbarButtonSize = 22;
+// The status text and the arrow's triangle on a black-text system: a softer grey than black.
+constexpr COLORREF kSoftGrey = 0x747474;
+constexpr COLORREF kStyledArrowGrey = 0xC0C0C0;
+// Icon sizes of the three custom buttons.
+constexpr uint32_t kLargeButtonIconSize = 24;
+constexpr uint32_t kModeButtonFlags = 0x4710;
+
+namespace handle_close {
+inline void ImageList(HIMAGELIST list) { ImageList_Destroy(list); }
+}  // namespace handle_close
+using unique_himagelist = Unique<HIMAGELIST, handle_close::ImageList>;
+
+struct OptionButton {
+    UINT command;
+    int icon;
+    UINT tip;
+    uint32_t flagsBit;
+};
+constexpr OptionButton kOptionButtons[] = {
+    {20701, IDI_INCLUDE_CURSOR, StringId::MenuIncludeCursor, FlagsBit::IncludeCursor},
+    {20702, IDI_CLEAR_BACKGROUND, StringId::MenuClearBackground, FlagsBit::ClearBackground},
+    {20703, IDI_DELAYED_CAPTURE, StringId::MenuDelayedCapture, FlagsBit::DelayedCapture},
+};
+constexpr UINT kClearBackgroundButton = 20702;
+
+// A splitter drag in progress: where it started and where the inverted bar is drawn, in the
+// main window's client coordinates.
+struct SplitterDrag {
+    bool active = false;
+    int startScreenX = 0;
+    int splitterScreenLeft = 0;
+    RECT bar = {};  // the bar at no shift
+    int shownShift = 0;
+};
+
+// Everything the main window keeps besides the process-wide records; in DWLP_USER from the
+// start of the initialisation to WM_NCDESTROY, after the children are gone.
+struct MainWindowRecord {
+    UINT taskbarCreatedMessage = 0;
+    HWND rebar = nullptr;
+    HWND optionsToolbar = nullptr;
+    unique_himagelist toolbarImages;
+    std::wstring toolbarTips[3];  // the tool bar keeps pointers to these
+    unique_hfont previewFont;
+    unique_hbitmap splitterPattern;
+    unique_hbrush splitterBrush;
+    LayoutSize previewSize;
+    LayoutSize laidOutClient;
+    SplitterDrag drag;
+    bool inStatusColor = false;
+};
+
+MainWindowRecord* RecordOf(HWND window) {
+    return reinterpret_cast<MainWindowRecord*>(GetWindowLongPtrW(window, DWLP_USER));
+}
+
+HWND Item(HWND window, int id) { return GetDlgItem(window, id); }
+
+DialogBaseUnits BaseUnitsOf(HWND window) {
+    RECT rect{0, 0, 4, 8};
+    MapDialogRect(window, &rect);
+    return {rect.right, rect.bottom};
+}
+
+LayoutSize OuterSizeOf(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+LayoutSize ClientSizeOf(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return {rect.right, rect.bottom};
+}
+
+bool IsDarkTextSystem() { return GetSysColor(COLOR_WINDOWTEXT) == 0; }
+
+// A new preview from the render worker, fitted into the pane as it is now.
+void RequestPreview() { RequestPreviewRender(PreviewThumbnailBox()); }
+
+// --- Layout -----------------------------------------------------------------------------
+
+int RebarHeight(const MainWindowRecord& record) {
+    if (!record.rebar) return 0;
+    RECT rect{};
+    GetWindowRect(record.rebar, &rect);
+    return rect.bottom - rect.top;
+}
+
+void Relayout(HWND window) {
+    MainWindowRecord* record = RecordOf(window);
+    if (!record) return;
+    MainLayoutInput input;
+    input.base = BaseUnitsOf(window);
+    input.metrics = MainTemplateInPixels(input.base);
+    input.client = ClientSizeOf(window);
+    input.paneWidth = g_settings.PaneWidth;
+    input.hasRebar = record->rebar != nullptr;
+    input.rebarHeight = RebarHeight(*record);
+    const auto placements = MainLayoutPlacements(LayoutMainWindow(input));
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(placements.size()));
+    for (const ControlPlacement& p : placements) {
+        if (!batch) break;
+        batch = DeferWindowPos(batch, Item(window, p.controlId), nullptr, p.rect.x, p.rect.y, p.rect.width,
+                               p.rect.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+    if (batch) EndDeferWindowPos(batch);
+    record->laidOutClient = input.client;
+}
+
+// --- Texts, the mode button, the effect switches and the tool bar --------------------------
+
+void UpdateModeButton(HWND window) {
+    const uint32_t mode = static_cast<uint32_t>(ModeNumber(LastCaptureMode()));
+    const HWND button = Item(window, IDC_MODE_BUTTON);
+    const uint32_t textId = CaptureModeNameStringId(mode);
+    SetWindowTextW(button, textId ? GetText(textId).c_str() : L"");
+    SetButtonIcon(button, static_cast<int>(CaptureModeIconId(mode)));
+}
 
 void OnReloadTexts(HWND window) {
     SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
     SetDlgItemTextW(window, IDC_SAVE, GetText(StringId::SaveButton).c_str());
     SetDlgItemTextW(window, IDC_CLOSE, GetText(StringId::CloseButton).c_str());
+    for (size_t i = 0; i < kEffectSwitches.size(); ++i) {
+        SetDlgItemTextW(window, kEffectSwitches[i].controlId,
+                        GetText(StringId::EffectShadow + static_cast<unsigned>(i)).c_str());
+    }
+    UpdateModeButton(window);
 }
 
-void CenterOnPrimaryScreen(HWND window) {
+void CheckEffectBoxes(HWND window) {
+    for (const EffectSwitch& s : kEffectSwitches) {
+        CheckDlgButton(window, s.controlId, (g_settings.Effects & s.effectsBit) ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+bool HasOptionButton(UINT command) { return command != kClearBackgroundButton || IsVistaLevel(); }
+
+void AddOptionButtons(HWND toolbar, MainWindowRecord& record) {
+    for (size_t i = 0; i < std::size(kOptionButtons); ++i) {
+        const OptionButton& b = kOptionButtons[i];
+        if (!HasOptionButton(b.command)) continue;
+        record.toolbarTips[i] = GetText(b.tip);
+        const HICON icon = static_cast<HICON>(LoadImageW(ProgramModule(), MAKEINTRESOURCEW(b.icon), IMAGE_ICON,
+                                                         kToolbarIconSize, kToolbarIconSize, 0));
+        const int image = icon ? ImageList_AddIcon(record.toolbarImages.get(), icon) : I_IMAGENONE;
+        if (icon) DestroyIcon(icon);
+        // With mixed buttons the text is not shown beside the icon; it becomes the tip.
+        TBBUTTON button = {};
+        button.iBitmap = image;
+        button.idCommand = static_cast<int>(b.command);
+        button.fsState = TBSTATE_ENABLED;
+        button.fsStyle = BTNS_CHECK | BTNS_AUTOSIZE;
+        button.iString = reinterpret_cast<INT_PTR>(record.toolbarTips[i].c_str());
+        SendMessageW(toolbar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+    }
+}
+
+HWND CreateOptionsToolbar(HWND window, HWND rebar, MainWindowRecord& record) {
+    const HWND toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
+                                         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_LIST |
+                                             TBSTYLE_TOOLTIPS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER,
+                                         0, 0, 0, 0, rebar, reinterpret_cast<HMENU>(IDC_OPTIONS_TOOLBAR),
+                                         ProgramModule(), nullptr);
+    if (!toolbar) return nullptr;
+    SendMessageW(toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // The commands go to the main window, not to the rebar that holds the tool bar.
+    SendMessageW(toolbar, TB_SETPARENT, reinterpret_cast<WPARAM>(window), 0);
+    SendMessageW(toolbar, TB_SETEXTENDEDSTYLE, 0,
+                 TBSTYLE_EX_DRAWDDARROWS | TBSTYLE_EX_MIXEDBUTTONS | TBSTYLE_EX_HIDECLIPPEDBUTTONS);
+    record.toolbarImages.reset(ImageList_Create(kToolbarIconSize, kToolbarIconSize, ILC_COLOR32 | ILC_MASK, 3, 0));
+    SendMessageW(toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(record.toolbarImages.get()));
+    SendMessageW(toolbar, TB_SETBUTTONSIZE, 0, MAKELPARAM(kToolbarButtonSize, kToolbarButtonSize));
+    AddOptionButtons(toolbar, record);
+    SendMessageW(toolbar, TB_AUTOSIZE, 0, 0);
+    return toolbar;
+}
+
+// The rebar across the top. Its first band is the menu bar's; until the menu bar exists the
+// rebar holds the options tool bar alone.
+void CreateRebar(HWND window, MainWindowRecord& record) {
+    const HWND rebar = CreateWindowExW(
+        WS_EX_TOOLWINDOW, REBARCLASSNAMEW, nullptr,
+        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CCS_TOP | CCS_NODIVIDER |
+            RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_FIXEDORDER | RBS_AUTOSIZE | RBS_DBLCLKTOGGLE,
+        0, 0, ClientSizeOf(window).width, 0, window, nullptr, ProgramModule(), nullptr);
+    if (!rebar) return;
+    REBARINFO info = {};
+    info.cbSize = sizeof(info);
+    SendMessageW(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    record.rebar = rebar;
+    record.optionsToolbar = CreateOptionsToolbar(window, rebar, record);
+    if (!record.optionsToolbar) return;
+
+    SIZE full = {};
+    SendMessageW(record.optionsToolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&full));
+    const DWORD buttonSize = static_cast<DWORD>(SendMessageW(record.optionsToolbar, TB_GETBUTTONSIZE, 0, 0));
+    REBARBANDINFOW band = {};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+    band.fStyle = RBBS_NOGRIPPER | RBBS_CHILDEDGE;
+    band.hwndChild = record.optionsToolbar;
+    band.wID = IDC_OPTIONS_TOOLBAR;
+    band.cxMinChild = static_cast<UINT>(full.cx);
+    band.cyMinChild = HIWORD(buttonSize);
+    band.cx = static_cast<UINT>(full.cx);
+    SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+}
+
+void SetOptionButtonState(HWND toolbar, UINT command, bool checked) {
+    if (toolbar && HasOptionButton(command)) SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELPARAM(checked, 0));
+}
+
+// --- Commands ---------------------------------------------------------------------------
+
+// The current image changed under the window: the preview and the status line follow.
+void ShowNewImage(bool changed) {
+    if (!changed) return;
+    RequestPreview();
+    UpdateStatusLine(false);
+}
+
+// A file that was just opened is what is on the disk: it shows without the changed mark.
+void ShowOpenedImage(bool changed) {
+    if (!changed) return;
+    RequestPreview();
+    UpdateStatusLine(true);
+}
+
+// A save that wrote the file shows it as the current, saved file.
+void ShowSaveOutcome(bool saved) {
+    if (saved) UpdateStatusLine(true);
+}
+
+// An effect or an option that changes the output: a new preview, the file no longer matches
+// the picture, and the automatic output runs again.
+void OnOutputChanged() {
+    if (!CurrentImage.empty()) RequestPreview();
+    UpdateStatusLine(false);
+}
+
+void OnEffectSwitch(HWND window, int controlId) {
+    for (const EffectSwitch& s : kEffectSwitches) {
+        if (s.controlId != controlId) continue;
+        if (IsDlgButtonChecked(window, controlId) == BST_CHECKED) {
+            g_settings.Effects |= s.effectsBit;
+        } else {
+            g_settings.Effects &= ~s.effectsBit;
+        }
+    }
+    OnOutputChanged();
+    ArmAutoOutput(AutoOutputEvent::EffectsChanged);
+}
+
+void OnOptionButton(HWND window, UINT command) {
+    const MainWindowRecord* record = RecordOf(window);
+    if (!record || !record->optionsToolbar) return;
+    for (const OptionButton& b : kOptionButtons) {
+        if (b.command != command) continue;
+        const bool checked = SendMessageW(record->optionsToolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
+        if (checked) {
+            g_settings.Flags |= b.flagsBit;
+        } else {
+            g_settings.Flags &= ~b.flagsBit;
+        }
+        if (b.flagsBit == FlagsBit::IncludeCursor) OnOutputChanged();
+    }
+}
+
+void ToggleOption(HWND window, uint32_t bit, UINT button) {
+    g_settings.Flags ^= bit;
+    const MainWindowRecord* record = RecordOf(window);
+    if (record) SetOptionButtonState(record->optionsToolbar, button, (g_settings.Flags & bit) != 0);
+}
+
+void StorePositionIfVisible(HWND window) {
+    if (!IsWindowVisible(window) || IsIconic(window)) return;
     RECT rect;
     GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    g_settings.MainPosX = left;
-    g_settings.MainPosY = top;
+    g_settings.MainPosX = rect.left;
+    g_settings.MainPosY = rect.top;
 }
 
-void ApplyTopmost(HWND window) {
-    const HWND order = (g_settings.Flags & FlagsBit::AlwaysOnTop) ? HWND_TOPMOST : HWND_NOTOPMOST;
-    SetWindowPos(window, order, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+void OnClose(HWND window) {
+    StorePositionIfVisible(window);
+    DestroyWindow(window);
 }
 
-void RunStartUpAction() {
+void OnCommand(HWND window, UINT id, UINT code) {
+    if (id >= IDC_EFFECT_SHADOW && id <= IDC_EFFECT_RESIZE) {
+        if (code == BN_CLICKED) OnEffectSwitch(window, static_cast<int>(id));
+        return;
+    }
+    // Only clicks, menu items and accelerators are commands; other notifications are not.
+    if (code > 1) return;
+    if (id >= CommandId::CaptureFirst && id <= CommandId::CaptureLast) {
+        SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(id - CommandId::CaptureFirst)));
+        UpdateModeButton(window);
+        StartCapture(window, -1);
+        return;
+    }
+    const ThumbnailBox thumbnail = PreviewThumbnailBox();
+    switch (id) {
+        case IDOK:
+        case IDC_NEW_SNAPSHOT:
+        case CommandId::NewSnapshot: StartCapture(window, -1); break;
+        case CommandId::OpenImage: ShowOpenedImage(OpenImageCommand(window)); break;
+        case IDC_SAVE:
+        case CommandId::SaveAs:
+            if (!CurrentImage.empty()) ShowSaveOutcome(SaveAsCommand(window, nullptr));
+            break;
+        case CommandId::Save:
+            if (!CurrentImage.empty()) ShowSaveOutcome(SaveCommand(window));
+            break;
+        case CommandId::SaveThumbnailAs:
+            if (!CurrentImage.empty()) ShowSaveOutcome(SaveAsCommand(window, &thumbnail));
+            break;
+        case CommandId::Copy: CopyPicture(window, nullptr); break;
+        case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
+        case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
+        case CommandId::CopyFullPath: CopyPath(window); break;
+        case CommandId::AutoSave: OnAutoSaveCommand(); break;
+        case CommandId::AutoCopy: OnAutoCopyCommand(); break;
+        case CommandId::IncludeCursor:
+            ToggleOption(window, FlagsBit::IncludeCursor, 20701);
+            OnOutputChanged();
+            break;
+        case CommandId::ClearBackground: ToggleOption(window, FlagsBit::ClearBackground, 20702); break;
+        case CommandId::DelayedCapture: ToggleOption(window, FlagsBit::DelayedCapture, 20703); break;
+        case 20701:
+        case 20702:
+        case 20703: OnOptionButton(window, id); break;
+        case IDC_CLOSE:
+        case IDCANCEL: OnClose(window); break;
+        default: break;
+    }
+}
+
+// A MainActions code: the command it stands for, sent as a click would send it.
+void RunMainAction(HWND window, uint32_t actionCode) {
+    const uint32_t command = MainActionCommand(actionCode);
+    if (command != 0) SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+// --- Pop-up menus -------------------------------------------------------------------------
+
+// The preview menu: save, copy, the path. Opened from the left button, it reacts to that
+// button only.
+void ShowPreviewMenu(HWND window, POINT screen, bool leftButtonOnly) {
+    unique_hmenu menu(CreatePopupMenu());
+    if (!menu) return;
+    const bool hasPath = !CurrentFile.path.empty();
+    std::wstring save;
+    if (hasPath) {
+        save = GetFormatText(StringId::PreviewMenuSaveFile);
+        const size_t at = save.find(L"%s");
+        if (at != std::wstring::npos) save.replace(at, 2, std::wstring(FileNamePart(CurrentFile.path)));
+    } else {
+        save = GetText(StringId::PreviewMenuSave);
+    }
+    const UINT greyWithoutPath = hasPath ? MF_ENABLED : MF_GRAYED;
+    AppendMenuW(menu.get(), MF_STRING, CommandId::Save, save.c_str());
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), MF_STRING, CommandId::Copy, GetText(StringId::PreviewMenuCopy).c_str());
+    AppendMenuW(menu.get(), MF_STRING | greyWithoutPath, CommandId::CopyFullPath,
+                GetText(StringId::PreviewMenuCopyFullPath).c_str());
+    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu.get(), MF_STRING | greyWithoutPath, 20320, GetText(StringId::PreviewMenuOpenFileLocation).c_str());
+    // A pop-up menu of a window in the background closes properly only when that window is in
+    // front and gets a message after the menu ends.
+    SetForegroundWindow(window);
+    const UINT buttons = leftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON;
+    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
+        menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | buttons, screen.x, screen.y, window, nullptr));
+    PostMessageW(window, WM_NULL, 0, 0);
+    if (command != 0) SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void ShowPreviewMenuAtCursor(HWND window) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ShowPreviewMenu(window, cursor, false);
+}
+
+HICON ModeMenuIcon(UINT commandId, bool) {
+    if (commandId < StringId::ModeFullScreen || commandId > StringId::ModeRegion) return nullptr;
+    const int icon = IDI_MODE_FULL_SCREEN + static_cast<int>(commandId - StringId::ModeFullScreen);
+    return static_cast<HICON>(LoadImageW(ProgramModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_SHARED));
+}
+
+// The capture-mode menu below the mode button: the choice only selects the mode.
+void OnModeDropDown(HWND window) {
+    const HWND button = Item(window, IDC_MODE_BUTTON);
+    unique_hmenu menu(CreatePopupMenu());
+    if (!menu) return;
+    for (UINT id = StringId::ModeFullScreen; id <= StringId::ModeRegion; ++id) {
+        AppendMenuW(menu.get(), MF_STRING, id, GetText(id).c_str());
+    }
+    SetMenuDefaultItem(menu.get(), StringId::ModeFullScreen + static_cast<UINT>(ModeNumber(LastCaptureMode())), FALSE);
+    RECT rect{};
+    GetWindowRect(button, &rect);
+    SetForegroundWindow(window);
+    const UINT chosen = TrackModeMenu(menu.get(), POINT{rect.left, rect.bottom}, window, &rect,
+                                      rect.right - rect.left, ModeMenuIcon);
+    PostMessageW(window, WM_NULL, 0, 0);
+    if (chosen >= StringId::ModeFullScreen && chosen <= StringId::ModeRegion) {
+        SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(chosen - StringId::ModeFullScreen)));
+        UpdateModeButton(window);
+    }
+}
+
+// --- The splitter, the preview pane and the arrow under it ---------------------------------
+
+HBRUSH SplitterBrush(MainWindowRecord& record) {
+    if (!record.splitterBrush) {
+        // Every other pixel: the bar shows what lies under it, inverted.
+        static const WORD kHalftone[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+        record.splitterPattern.reset(CreateBitmap(8, 8, 1, 1, kHalftone));
+        if (record.splitterPattern) record.splitterBrush.reset(CreatePatternBrush(record.splitterPattern.get()));
+    }
+    return record.splitterBrush.get();
+}
+
+// Inverts the 2-pixel bar shifted by shift from the splitter; drawing it twice removes it.
+void InvertSplitterBar(HWND window, MainWindowRecord& record, int shift) {
+    const HBRUSH brush = SplitterBrush(record);
+    WindowDc dc(window);
+    if (!dc || !brush) return;
+    SelectGuard selected(dc.get(), brush);
+    const RECT& bar = record.drag.bar;
+    PatBlt(dc.get(), bar.left + shift, bar.top, 2, bar.bottom - bar.top, PATINVERT);
+}
+
+int DragDistance(const SplitterDrag& drag, LPARAM lParam) {
+    return drag.splitterScreenLeft + GET_X_LPARAM(lParam) - drag.startScreenX;
+}
+
+void OnSplitterDown(HWND splitter, MainWindowRecord& record, LPARAM lParam) {
+    const HWND window = GetParent(splitter);
+    RECT rect{};
+    GetWindowRect(splitter, &rect);
+    SplitterDrag& drag = record.drag;
+    drag.splitterScreenLeft = rect.left;
+    drag.startScreenX = rect.left + GET_X_LPARAM(lParam);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    drag.bar = rect;
+    drag.shownShift = 0;
+    drag.active = true;
+    SetCapture(splitter);
+    InvertSplitterBar(window, record, 0);
+}
+
+void OnSplitterMove(HWND splitter, MainWindowRecord& record, LPARAM lParam) {
+    SplitterDrag& drag = record.drag;
+    if (!drag.active) return;
+    const int shift = SplitterBarShift(ClampPaneWidth(g_settings.PaneWidth), DragDistance(drag, lParam));
+    if (shift == drag.shownShift) return;
+    const HWND window = GetParent(splitter);
+    InvertSplitterBar(window, record, drag.shownShift);
+    InvertSplitterBar(window, record, shift);
+    drag.shownShift = shift;
+}
+
+void EndSplitterDrag(HWND window, MainWindowRecord& record) {
+    if (!record.drag.active) return;
+    record.drag.active = false;
+    InvertSplitterBar(window, record, record.drag.shownShift);
+}
+
+void OnSplitterUp(HWND splitter, MainWindowRecord& record, LPARAM lParam) {
+    if (!record.drag.active) return;
+    const HWND window = GetParent(splitter);
+    const int drag = DragDistance(record.drag, lParam);
+    EndSplitterDrag(window, record);
+    ReleaseCapture();
+    const int32_t old = ClampPaneWidth(g_settings.PaneWidth);
+    const int32_t pane = PaneWidthAfterDrag(old, drag);
+    if (pane == old) return;
+    g_settings.PaneWidth = pane;
+    Relayout(window);
+    RequestPreview();
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT CALLBACK SplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
+    MainWindowRecord& record = *reinterpret_cast<MainWindowRecord*>(data);
+    switch (message) {
+        case WM_SETCURSOR: {
+            HCURSOR cursor = LoadCursorW(nullptr, IDC_SIZEWE);
+            SetCursor(cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW));
+            return TRUE;
+        }
+        case WM_LBUTTONDOWN: OnSplitterDown(splitter, record, lParam); return 0;
+        case WM_MOUSEMOVE: OnSplitterMove(splitter, record, lParam); return 0;
+        case WM_LBUTTONUP: OnSplitterUp(splitter, record, lParam); return 0;
+        case WM_CAPTURECHANGED: EndSplitterDrag(GetParent(splitter), record); return 0;
+        case WM_RBUTTONUP: ShowPreviewMenuAtCursor(GetParent(splitter)); return 0;
+        case WM_NCDESTROY: RemoveWindowSubclass(splitter, SplitterProc, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(splitter, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PreviewProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const uint32_t leftClick = LeftClickAction(g_settings.MainActions);
+    switch (message) {
+        case WM_SETCURSOR:
+            if (leftClick == 0) break;
+            {
+                HCURSOR cursor = LoadCursorW(nullptr, IDC_HAND);
+                SetCursor(cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW));
+            }
+            return TRUE;
+        case WM_LBUTTONDOWN:
+            if (leftClick == 0) break;
+            RunMainAction(GetParent(pane), leftClick);
+            return 0;
+        case WM_LBUTTONUP:
+            if (leftClick == 0) break;
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            // With a click action the second click of a double-click is not another click.
+            if (leftClick == 0) RunMainAction(GetParent(pane), DoubleClickAction(g_settings.MainActions));
+            return 0;
+        case WM_RBUTTONUP: ShowPreviewMenuAtCursor(GetParent(pane)); return 0;
+        case WM_NCDESTROY: RemoveWindowSubclass(pane, PreviewProc, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(pane, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PreviewArrowProc(HWND arrow, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+        case WM_LBUTTONDOWN: {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ClientToScreen(arrow, &point);
+            ShowPreviewMenu(GetParent(arrow), point, true);
+            return 0;
+        }
+        case WM_RBUTTONUP: ShowPreviewMenuAtCursor(GetParent(arrow)); return 0;
+        case WM_NCDESTROY: RemoveWindowSubclass(arrow, PreviewArrowProc, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(arrow, message, wParam, lParam);
+}
+
+// The pane's text is drawn in the pane's own font made bold.
+void MakePreviewFontBold(HWND pane, MainWindowRecord& record) {
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(pane, WM_GETFONT, 0, 0));
+    LOGFONTW logFont = {};
+    if (!GetObjectW(font ? font : GetStockObject(DEFAULT_GUI_FONT), sizeof(logFont), &logFont)) return;
+    logFont.lfWeight = FW_BOLD;
+    record.previewFont.reset(CreateFontIndirectW(&logFont));
+    if (record.previewFont) SendMessageW(pane, WM_SETFONT, reinterpret_cast<WPARAM>(record.previewFont.get()), FALSE);
+}
+
+// --- Owner drawing ------------------------------------------------------------------------
+
+void DrawParentBackground(const DRAWITEMSTRUCT& item) {
+    if (IsVisualStyleActive()) {
+        RECT rect = item.rcItem;
+        g_visualStyles.DrawThemeParentBackground(item.hwndItem, item.hDC, &rect);
+    } else {
+        FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
+
+void DrawSizeGrip(const DRAWITEMSTRUCT& item) {
+    if (IsVisualStyleActive() && g_visualStyles.scrollBar) {
+        RECT rect = item.rcItem;
+        g_visualStyles.DrawThemeParentBackground(item.hwndItem, item.hDC, &rect);
+        g_visualStyles.DrawThemeBackground(g_visualStyles.scrollBar, item.hDC, SBP_SIZEBOX, SZB_RIGHTALIGN,
+                                           &item.rcItem, nullptr);
+        return;
+    }
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    RECT rect = item.rcItem;
+    DrawFrameControl(item.hDC, &rect, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+void DrawPreviewArrow(const DRAWITEMSTRUCT& item) {
+    DrawParentBackground(item);
+    const bool styled = IsVisualStyleActive();
+    const COLORREF color = (styled && IsDarkTextSystem()) ? kStyledArrowGrey : GetSysColor(COLOR_GRAYTEXT);
+    const RECT& r = item.rcItem;
+    const auto corners = PreviewArrowTriangle({r.left, r.top, r.right - r.left, r.bottom - r.top});
+    POINT points[3];
+    for (size_t i = 0; i < corners.size(); ++i) points[i] = {corners[i].x, corners[i].y};
+    unique_hbrush brush(CreateSolidBrush(color));
+    unique_hpen pen(CreatePen(PS_SOLID, 1, color));
+    SelectGuard selectBrush(item.hDC, brush.get());
+    SelectGuard selectPen(item.hDC, pen.get());
+    Polygon(item.hDC, points, 3);
+}
+
+bool OnDrawItem(const DRAWITEMSTRUCT& item) {
+    switch (item.CtlID) {
+        case IDC_NEW_SNAPSHOT:
+        case IDC_SAVE:
+        case IDC_MODE_BUTTON: return DrawCustomButton(item);
+        case IDC_PREVIEW: DrawPreviewPaneItem(item); return true;
+        case IDC_SIZE_GRIP: DrawSizeGrip(item); return true;
+        case IDC_PREVIEW_ARROW: DrawPreviewArrow(item); return true;
+        default: return false;
+    }
+}
+
+// The status text in a soft grey on whatever background the dialog gives its statics: the
+// default handling supplies the brush (the themed page texture or the button face), then the
+// colours are set over it.
+INT_PTR OnStatusColor(HWND window, MainWindowRecord& record, HDC dc, HWND control) {
+    record.inStatusColor = true;
+    const LRESULT brush = DefDlgProcW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                      reinterpret_cast<LPARAM>(control));
+    record.inStatusColor = false;
+    SetTextColor(dc, IsDarkTextSystem() ? kSoftGrey : GetSysColor(COLOR_GRAYTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    return static_cast<INT_PTR>(brush);
+}
+
+// --- Window messages ----------------------------------------------------------------------
+
+void OnGetMinMaxInfo(MINMAXINFO& info) {
+    const MainWindowSizeLimits& limits = kMainWindowSizeLimits;
+    info.ptMinTrackSize = {limits.minTrack.width, limits.minTrack.height};
+    info.ptMaxTrackSize = {limits.maxTrack.width, limits.maxTrack.height};
+    info.ptMaxSize = {limits.maxSize.width, limits.maxSize.height};
+}
+
+LayoutSize PreviewOuterSize(HWND window) { return OuterSizeOf(Item(window, IDC_PREVIEW)); }
+
+void OnSize(HWND window, UINT type) {
+    MainWindowRecord* record = RecordOf(window);
+    if (!record || (type != SIZE_RESTORED && type != SIZE_MAXIMIZED)) return;
+    // Only a restored window's size is the one to open with next time; a maximised window
+    // still needs its controls where its size puts them.
+    if (type == SIZE_RESTORED) {
+        const LayoutSize outer = OuterSizeOf(window);
+        g_settings.MainWidth = outer.width;
+        g_settings.MainHeight = outer.height;
+    }
+    if (ClientSizeOf(window) == record->laidOutClient) return;
+    Relayout(window);
+    if (record->rebar) SendMessageW(record->rebar, WM_SIZE, 0, 0);
+    const LayoutSize preview = PreviewOuterSize(window);
+    if (!(preview == record->previewSize)) {
+        record->previewSize = preview;
+        if (!CurrentImage.empty()) OnPreviewPaneResized(window);
+    }
+    InvalidateRect(Item(window, IDC_PREVIEW), nullptr, FALSE);
+}
+
+void OnMouseWheel(HWND window, WPARAM wParam) {
+    const uint32_t mode = static_cast<uint32_t>(ModeNumber(LastCaptureMode()));
+    const uint32_t next = CaptureModeAfterWheel(mode, GET_WHEEL_DELTA_WPARAM(wParam));
+    SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(next)));
+    UpdateModeButton(window);
+}
+
+void OnDropFiles(HWND window, HDROP drop) {
+    std::wstring path;
+    {
+        // The drop's memory goes back whatever becomes of the file.
+        const ScopeExit finish([drop] { DragFinish(drop); });
+        if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
+        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+        if (length == 0) return;
+        path.resize(length + 1);
+        const UINT copied = DragQueryFileW(drop, 0, path.data(), length + 1);
+        path.resize(copied);
+    }
+    if (!path.empty()) ShowOpenedImage(LoadImageFile(window, path));
+}
+
+bool InSizeGrip(HWND window, LPARAM lParam) {
+    if (IsZoomed(window)) return false;
+    RECT grip{};
+    GetWindowRect(Item(window, IDC_SIZE_GRIP), &grip);
+    const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&grip, point) != FALSE;
+}
+
+void OnThemeChanged(HWND window) {
+    MainWindowRecord* record = RecordOf(window);
+    ThemeChanged(window);
+    EnableTabPageTexture(window);
+    if (record && record->rebar) SendMessageW(record->rebar, WM_SIZE, 0, 0);
+    Relayout(window);
+    SelectCaptureTemplate();
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void RunStartUpAction(HWND window) {
     const uint32_t flags = g_shell.launch.flags;
     const uint32_t modeNumber = flags & LaunchBit::ModeNumberMask;
     if (flags & LaunchBit::StartMinimized) {
@@ -63,6 +755,7 @@ void RunStartUpAction() {
         }
         // Mode numbers above 5 (several options OR-ed) capture in the last mode.
         CaptureAndShow(static_cast<int>(modeNumber) - 1, true);
+        UpdateModeButton(window);
     } else if (g_settings.Flags & FlagsBit::CaptureAtStart) {
         CaptureAndShow(-1, true);
     } else {
@@ -70,19 +763,71 @@ void RunStartUpAction() {
     }
 }
 
+void PlaceWindowAtStart(HWND window) {
+    const LayoutSize size = ChooseMainWindowSize({g_settings.MainWidth, g_settings.MainHeight}, OuterSizeOf(window));
+    MainWindowPositionInput input;
+    input.rememberWindow = (g_settings.Flags & FlagsBit::RememberWindow) != 0;
+    input.stored = {g_settings.MainPosX, g_settings.MainPosY};
+    input.window = size;
+    input.virtualScreen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    input.primaryScreen = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const MainWindowPosition place = ChooseMainWindowPosition(input);
+    if (place.centred) {
+        g_settings.MainPosX = place.position.x;
+        g_settings.MainPosY = place.position.y;
+    }
+    SetWindowPos(window, nullptr, place.position.x, place.position.y, size.width, size.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 INT_PTR OnInitDialog(HWND window) {
+    auto owned = std::make_unique<MainWindowRecord>();
+    MainWindowRecord& record = *owned;
+    SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(owned.release()));
+
+    record.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     g_shell.mainWindow = window;
     LoadVisualStyles(window);
     SetWindowIcons(window);
     EnableTabPageTexture(window);
-    SetWindowTextW(window, L"Vistrel Screenshot Studio v3.5");
-    OnReloadTexts(window);
-    CenterOnPrimaryScreen(window);
     if (IsVistaLevel()) StartBackdropThread();
-    StartPreviewWorker(GetDlgItem(window, IDC_PREVIEW));
+    StartPreviewWorker(Item(window, IDC_PREVIEW));
+
+    const HWND preview = Item(window, IDC_PREVIEW);
+    SetWindowSubclass(preview, PreviewProc, 0, 0);
+    MakePreviewFontBold(preview, record);
+    SetWindowSubclass(Item(window, IDC_PREVIEW_ARROW), PreviewArrowProc, 0, 0);
+    SetWindowSubclass(Item(window, IDC_SPLITTER), SplitterProc, 0, reinterpret_cast<DWORD_PTR>(&record));
+    g_settings.PaneWidth = ClampPaneWidth(g_settings.PaneWidth);
+
+    MakeIconButton(Item(window, IDC_MODE_BUTTON), IDI_MODE_FULL_SCREEN, kModeButtonFlags);
+    MakeIconButton(Item(window, IDC_SAVE), IDI_SAVE_BUTTON, kLargeButtonIconSize);
+    MakeIconButton(Item(window, IDC_NEW_SNAPSHOT), IDI_NEW_SNAPSHOT_BUTTON, kLargeButtonIconSize);
+
+    PlaceWindowAtStart(window);
+    CreateRebar(window, record);
+
+    SetWindowTextW(window, L"Vistrel Screenshot Studio v3.5");
+    SendMessageW(window, kReloadTexts, 0, 0);
+    Relayout(window);
+
+    g_settings.Effects = EffectsAtStart(g_settings.Effects, g_settings.Defaults);
+    CheckEffectBoxes(window);
+
+    DragAcceptFiles(window, TRUE);
+    if (IsVistaLevel()) {
+        AllowMessageFromLowerIntegrity(WM_DROPFILES);
+        AllowMessageFromLowerIntegrity(kCopyGlobalData);
+    }
     SelectCaptureTemplate();
-    RunStartUpAction();
-    ApplyTopmost(window);
+
+    SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(CaptureModeFromFlags(g_settings.Flags))));
+    UpdateModeButton(window);
+    record.previewSize = PreviewOuterSize(window);
+
+    RunStartUpAction(window);
+    ApplySettings(window);
     SetTimer(window, kPostInitTimer, 10, nullptr);
     return FALSE;
 }
@@ -91,6 +836,7 @@ void OnTimer(HWND window, UINT_PTR id) {
     if (id == kPostInitTimer) {
         KillTimer(window, id);
         SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+        InvalidateRect(Item(window, IDC_NEW_SNAPSHOT), nullptr, FALSE);
         if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
     } else if (id == kCaptureTimer) {
         OnCaptureTimer(window);
@@ -100,47 +846,6 @@ void OnTimer(HWND window, UINT_PTR id) {
         OnPreviewResizeTimer(window, PreviewThumbnailBox());
     } else {
         KillTimer(window, id);
-    }
-}
-
-// The current image changed under the window: the preview and the status line follow.
-void ShowNewImage(bool changed) {
-    if (!changed) return;
-    RefreshPreviewNow();
-    UpdateStatusLine(false);
-}
-
-// A save that wrote the file shows it as the current, saved file.
-void ShowSaveOutcome(bool saved) {
-    if (saved) UpdateStatusLine(true);
-}
-
-void OnCommand(HWND window, UINT id) {
-    if (id >= CommandId::CaptureFirst && id <= CommandId::CaptureLast) {
-        StartCapture(window, static_cast<int>(id - CommandId::CaptureFirst));
-        return;
-    }
-    const ThumbnailBox thumbnail = PreviewThumbnailBox();
-    switch (id) {
-        case IDC_NEW_SNAPSHOT: StartCapture(window, -1); break;
-        case IDC_SAVE:
-        case CommandId::SaveAs: ShowSaveOutcome(SaveAsCommand(window, nullptr)); break;
-        case CommandId::Save: ShowSaveOutcome(SaveCommand(window)); break;
-        case CommandId::SaveThumbnailAs: ShowSaveOutcome(SaveAsCommand(window, &thumbnail)); break;
-        case CommandId::Copy: CopyPicture(window, nullptr); break;
-        case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
-        case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
-        case CommandId::CopyFullPath: CopyPath(window); break;
-        case CommandId::AutoSave: OnAutoSaveCommand(); break;
-        case CommandId::AutoCopy: OnAutoCopyCommand(); break;
-        case CommandId::IncludeCursor:
-            g_settings.Flags ^= FlagsBit::IncludeCursor;
-            RequestPreviewRender(PreviewThumbnailBox());
-            UpdateStatusLine(false);
-            break;
-        case IDC_CLOSE:
-        case IDCANCEL: DestroyWindow(window); break;
-        default: break;
     }
 }
 
@@ -154,23 +859,50 @@ void OnDestroy() {
     }
 }
 
+void OnNcDestroy(HWND window) {
+    delete RecordOf(window);
+    SetWindowLongPtrW(window, DWLP_USER, 0);
+}
+
+INT_PTR Answer(HWND window, LRESULT result) {
+    SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    MainWindowRecord* record = RecordOf(window);
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog(window);
+        case WM_GETMINMAXINFO: OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam)); return TRUE;
+        case WM_SIZE: OnSize(window, static_cast<UINT>(wParam)); return TRUE;
+        case WM_NCHITTEST:
+            if (!record || !InSizeGrip(window, lParam)) return FALSE;
+            return Answer(window, HTBOTTOMRIGHT);
         case WM_TIMER: OnTimer(window, wParam); return TRUE;
-        case WM_COMMAND: OnCommand(window, LOWORD(wParam)); return TRUE;
-        case WM_DRAWITEM:
-            if (wParam != IDC_PREVIEW) return FALSE;
-            DrawPreviewPaneItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_COMMAND: OnCommand(window, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_NOTIFY: {
+            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+            if (record && header->hwndFrom == record->rebar && header->code == RBN_HEIGHTCHANGE) Relayout(window);
+            return FALSE;
+        }
+        case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_CTLCOLORSTATIC:
+            if (!record || record->inStatusColor || reinterpret_cast<HWND>(lParam) != Item(window, IDC_STATUS)) {
+                return FALSE;
+            }
+            return OnStatusColor(window, *record, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_LBUTTONDBLCLK: RunMainAction(window, DoubleClickAction(g_settings.MainActions)); return TRUE;
+        case WM_RBUTTONUP: ShowPreviewMenuAtCursor(window); return TRUE;
+        case WM_MOUSEWHEEL: OnMouseWheel(window, wParam); return TRUE;
+        case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return TRUE;
+        case kDropDownClicked:
+            if (wParam == IDC_MODE_BUTTON) OnModeDropDown(window);
             return TRUE;
-        case WM_CLOSE: DestroyWindow(window); return TRUE;
-        case WM_DESTROY: OnDestroy(); return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
-        case WM_THEMECHANGED:
-            EnableTabPageTexture(window);
-            ThemeChanged(window);
-            SelectCaptureTemplate();
-            return TRUE;
+        case WM_THEMECHANGED: OnThemeChanged(window); return TRUE;
+        case WM_CLOSE: OnClose(window); return TRUE;
+        case WM_DESTROY: OnDestroy(); return TRUE;
+        case WM_NCDESTROY: OnNcDestroy(window); return FALSE;
         default: return FALSE;
     }
 }
@@ -186,12 +918,7 @@ void ShowMainWindow(bool show, bool keepTrayIcon) {
     const HWND window = g_shell.mainWindow;
     if (!window) return;
     if (!show) {
-        if (IsWindowVisible(window)) {
-            RECT rect;
-            GetWindowRect(window, &rect);
-            g_settings.MainPosX = rect.left;
-            g_settings.MainPosY = rect.top;
-        }
+        StorePositionIfVisible(window);
         ShowWindow(window, SW_HIDE);
         return;
     }
@@ -201,22 +928,41 @@ void ShowMainWindow(bool show, bool keepTrayIcon) {
 void UpdateStatusLine(bool saved) {
     CurrentFile.saved = saved;
     if (!g_shell.mainWindow) return;
-    std::wstring text;
-    if (!CurrentImage.empty() && !CurrentFile.path.empty()) {
-        const size_t slash = CurrentFile.path.find_last_of(L'\\');
-        text = CurrentFile.path.substr(slash == std::wstring::npos ? 0 : slash + 1);
-        if (!saved && !text.empty()) text += L'*';
-    }
+    StatusLineFacts facts;
+    facts.hasImage = !CurrentImage.empty();
+    facts.path = CurrentFile.path;
+    facts.saved = saved;
     // The size a full-size opaque render with the current effects would have.
     EffectParams params;
     int width = 0;
     int height = 0;
-    if (FillCurrentImageParams(nullptr, false, params) && PredictOutputSize(params, width, height)) {
-        wchar_t size[64];
-        std::swprintf(size, 64, L"%d x %d", width, height);
-        text = text.empty() ? std::wstring(size) : text + L" (" + size + L")";
+    facts.sizeKnown = FillCurrentImageParams(nullptr, false, params) && PredictOutputSize(params, width, height);
+    facts.width = width;
+    facts.height = height;
+    SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, StatusLineText(facts).c_str());
+}
+
+void SyncOptionsToolbar() {
+    const MainWindowRecord* record = g_shell.mainWindow ? RecordOf(g_shell.mainWindow) : nullptr;
+    if (!record) return;
+    for (const OptionButton& b : kOptionButtons) {
+        SetOptionButtonState(record->optionsToolbar, b.command, (g_settings.Flags & b.flagsBit) != 0);
     }
-    SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, text.c_str());
+}
+
+void ReloadOptionsToolbarTips() {
+    MainWindowRecord* record = g_shell.mainWindow ? RecordOf(g_shell.mainWindow) : nullptr;
+    if (!record || !record->optionsToolbar) return;
+    for (size_t i = 0; i < std::size(kOptionButtons); ++i) {
+        if (!HasOptionButton(kOptionButtons[i].command)) continue;
+        record->toolbarTips[i] = GetText(kOptionButtons[i].tip);
+        TBBUTTONINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_TEXT;
+        info.pszText = record->toolbarTips[i].data();
+        SendMessageW(record->optionsToolbar, TB_SETBUTTONINFOW, kOptionButtons[i].command,
+                     reinterpret_cast<LPARAM>(&info));
+    }
 }
 
 void RefreshPreviewNow() { RefreshPreviewNow(PreviewThumbnailBox()); }

@@ -7,6 +7,7 @@
 
 #include "app/launch_request.h"
 #include "base/process.h"
+#include "controls/custom_controls_win.h"
 #include "imaging/effects.h"
 
 // Private messages of the owner window, sent by a second start of the program.
@@ -14,10 +15,10 @@ constexpr UINT kForwardRequest = 0x8582;
 constexpr UINT kForwardFixedSize = 0x8583;
 constexpr UINT kForwardFixedPos = 0x8584;
 
-// Private messages of the main window.
+// Private messages of the main window (and kDropDownClicked of the custom controls, which
+// the mode button sends).
 constexpr UINT kTrayNotify = 0x463;
 constexpr UINT kReloadTexts = 0x464;
-constexpr UINT kDropDownClicked = 0x479;
 constexpr UINT kMenuInit = 0x521;
 constexpr UINT kUpdateResult = 0x768;
 
@@ -56,5 +57,8 @@ void ShowMainWindow(bool show, bool keepTrayIcon);
 void UpdateStatusLine(bool saved);
 // The preview made at once for the pane as it is now (the render worker's synchronous refresh).
 void RefreshPreviewNow();
+// The options tool bar's check states from Flags, and its tips from the string lookup.
+void SyncOptionsToolbar();
+void ReloadOptionsToolbarTips();
 // The thumbnail box of a render for the preview pane: its client size less the margin.
 ThumbnailBox PreviewThumbnailBox();

@@ -67,7 +67,9 @@ set(VISTREL_WIN_BUILD_DIR "" CACHE PATH "Folder of the Windows build, for the en
 file(GLOB e2e_tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
 if(e2e_tests AND VISTREL_WIN_BUILD_DIR)
   add_executable(e2e_tests ${e2e_tests})
-  target_link_libraries(e2e_tests PRIVATE gtest_local)
+  # The drops come from an XDND source of the driver's own, on the tests' X display.
+  find_package(X11 REQUIRED)
+  target_link_libraries(e2e_tests PRIVATE gtest_local X11::X11)
   target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(e2e_tests PRIVATE ${VISTREL_COMMON_FLAGS})
   target_compile_definitions(e2e_tests PRIVATE

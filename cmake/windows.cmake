@@ -69,8 +69,17 @@ endforeach()
 
 # Small Windows programs used by the end-to-end tests (a window fixture, a message sender…).
 file(GLOB tool_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/tools/*.cpp)
+# A gallery (tests/tools/*_gallery.cpp) shows the program's own units, so it links them with
+# the program's resources; the other tools stand alone.
 foreach(src ${tool_sources})
   get_filename_component(tool ${src} NAME_WE)
+  if(tool MATCHES "_gallery$")
+    add_executable(${tool} ${src} $<TARGET_OBJECTS:vistrel_resources>)
+    target_include_directories(${tool} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_link_options(${tool} PRIVATE -municode ${VISTREL_STATIC_LINK})
+    target_link_libraries(${tool} PRIVATE vistrel_core)
+    continue()
+  endif()
   add_executable(${tool} ${src})
   target_compile_options(${tool} PRIVATE ${VISTREL_COMMON_FLAGS})
   target_compile_definitions(${tool} PRIVATE UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)

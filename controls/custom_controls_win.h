@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "controls/control_metrics.h"
+
 // Notifications sent to the parent window.
 constexpr UINT kAngleChanged = 0x477;    // wParam the dial, lParam the new angle (posted)
 constexpr UINT kColorPicked = 0x478;     // wParam the picker, lParam the colour under the pointer
@@ -53,7 +55,13 @@ bool ChooseSwatchColor(HWND owner, HWND swatch);
 bool DrawCustomButton(const DRAWITEMSTRUCT& item);
 
 // A static control that looks and acts like a hyperlink; sends WM_COMMAND kLinkClicked.
+// Made (or made again) with both colours the grey-text colour and only LinkLabelFlag::
+// SizeToText set.
 bool MakeLinkLabel(HWND label);
+// The label's flags (LinkLabelFlag, controls/control_metrics.h); a focusable label is also a
+// tab stop. The label is sized to its text again when that flag is set, and repainted.
+void SetLinkLabelFlags(HWND label, uint32_t flags);
+void SetLinkLabelColors(HWND label, COLORREF normal, COLORREF alternative);
 
 // Fonts derived once per process from the first control asked for: height enlarged by 6
 // (the about box's title) and by 1 (the hotkey fields). Owned by this unit.
@@ -61,7 +69,11 @@ HFONT TitleFont(HWND control);
 HFONT HotkeyFieldFont(HWND control);
 
 // The capture-mode pop-up menu, owner-drawn with large items: icons come from iconFor(id,
-// disabled), which may return null. Returns the chosen command or 0.
+// disabled), which may return null; the menu draws copies, the looked-up icons stay the
+// caller's. The items reach at least minimumWidth (the mode button's width) less the width
+// the menu adds itself. The owner's measuring and drawing messages for these items are
+// answered here for the duration of the call; the items are as before afterwards. Returns
+// the chosen command or 0.
 using MenuIconLookup = HICON (*)(UINT commandId, bool disabled);
 UINT TrackModeMenu(HMENU menu, POINT position, HWND owner, const RECT* exclude, int minimumWidth,
                    MenuIconLookup iconFor);

@@ -22,6 +22,7 @@ inline void Attributes(Gdiplus::GpImageAttributes* attributes) {
 inline void Matrix(Gdiplus::GpMatrix* matrix) { Gdiplus::DllExports::GdipDeleteMatrix(matrix); }
 inline void Region(Gdiplus::GpRegion* region) { Gdiplus::DllExports::GdipDeleteRegion(region); }
 inline void Brush(Gdiplus::GpSolidFill* brush) { Gdiplus::DllExports::GdipDeleteBrush(brush); }
+inline void Pen(Gdiplus::GpPen* pen) { Gdiplus::DllExports::GdipDeletePen(pen); }
 inline void FontFamily(Gdiplus::GpFontFamily* family) { Gdiplus::DllExports::GdipDeleteFontFamily(family); }
 inline void Font(Gdiplus::GpFont* font) { Gdiplus::DllExports::GdipDeleteFont(font); }
 inline void StringFormat(Gdiplus::GpStringFormat* format) { Gdiplus::DllExports::GdipDeleteStringFormat(format); }
@@ -34,6 +35,7 @@ using unique_gpattributes = Unique<Gdiplus::GpImageAttributes*, gdiplus_close::A
 using unique_gpmatrix = Unique<Gdiplus::GpMatrix*, gdiplus_close::Matrix>;
 using unique_gpregion = Unique<Gdiplus::GpRegion*, gdiplus_close::Region>;
 using unique_gpbrush = Unique<Gdiplus::GpSolidFill*, gdiplus_close::Brush>;
+using unique_gppen = Unique<Gdiplus::GpPen*, gdiplus_close::Pen>;
 using unique_gpfontfamily = Unique<Gdiplus::GpFontFamily*, gdiplus_close::FontFamily>;
 using unique_gpfont = Unique<Gdiplus::GpFont*, gdiplus_close::Font>;
 using unique_gpstringformat = Unique<Gdiplus::GpStringFormat*, gdiplus_close::StringFormat>;

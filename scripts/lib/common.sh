@@ -35,6 +35,7 @@ x86_64-w64-mingw32-windres binutils-mingw-w64-x86-64
 wine wine
 Xvfb xvfb
 xdotool xdotool
+/usr/include/X11/Xlib.h libx11-dev
 xwininfo x11-utils
 xwd x11-apps
 /usr/bin/convert imagemagick
@@ -43,6 +44,7 @@ pngcheck pngcheck
 /usr/x86_64-w64-mingw32/lib/libz.a libz-mingw-w64-dev
 xclip xclip
 /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf fonts-liberation
+/usr/share/wine/fonts/marlett.ttf fonts-wine
 python3 python3
 LIST
     if [ ${#missing[@]} -gt 0 ]; then
@@ -98,7 +100,9 @@ vistrel_prepare_prefix() {
     timeout 60 wineserver -w || true
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
     mkdir -p "$fonts"
-    ln -sf /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    # Marlett draws the window frames' caption buttons; the text fonts stay the Liberation
+    # replacements below.
+    ln -sf /usr/share/wine/fonts/marlett.ttf "$fonts/" 2>/dev/null || true
     ln -sf /usr/share/fonts/truetype/liberation/*.ttf "$fonts/" 2>/dev/null || true
     local reg="$WINEPREFIX/vistrel-setup.reg"
     cat >"$reg" <<'REG'

@@ -7,6 +7,8 @@
 //   vtool send HWND MSG WPARAM LPARAM MS   print the result
 //   vtool text HWND [CONTROL_ID]      print the window's (or control's) text as UTF-8
 //   vtool info HWND                   print "visible iconic left top right bottom"
+//   vtool rect HWND CONTROL_ID        print the control's "left top right bottom" on the screen
+//   vtool client HWND                 print the client area's "left top right bottom" on the screen
 //   vtool foreground                  print the foreground window's handle
 //   vtool dialog TITLE MS             wait for a visible message box / dialog with TITLE
 //   vtool dialog-text HWND            print the texts of its static controls
@@ -181,6 +183,21 @@ int wmain(int argc, wchar_t** argv) {
         if (!GetWindowRect(window, &rect)) return 1;
         std::printf("%d %d %ld %ld %ld %ld\n", IsWindowVisible(window) ? 1 : 0, IsIconic(window) ? 1 : 0, rect.left,
                     rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (command == L"rect" && argc == 4) {
+        const HWND control = GetDlgItem(ParseWindow(argv[2]), static_cast<int>(ParseNumber(argv[3])));
+        RECT rect = {};
+        if (!control || !GetWindowRect(control, &rect)) return 1;
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (command == L"client" && argc == 3) {
+        const HWND window = ParseWindow(argv[2]);
+        RECT rect = {};
+        if (!GetClientRect(window, &rect)) return 1;
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
         return 0;
     }
     if (command == L"foreground" && argc == 2) {
