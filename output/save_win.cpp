@@ -10,6 +10,7 @@
 #include "base/system_helpers_win.h"
 #include "base/win32_handles.h"
 #include "capture/current_image.h"
+#include "controls/custom_controls_win.h"
 #include "output/clipboard_win.h"
 #include "output/command_template.h"
 #include "output/image_formats.h"
@@ -27,6 +28,11 @@ namespace {
 constexpr int kFileNameCombo = 0x047C;  // cmb13
 constexpr int kFileNameEdit = 0x0480;   // edt1
 constexpr int kFileTypeCombo = 0x0470;  // cmb1
+// The depth button: text only, centred, with the drop-down arrow, in the flat tool-bar look.
+constexpr uint32_t kDepthButtonFlags = CustomButtonFlag::NoIcon | CustomButtonFlag::CenterText |
+                                       CustomButtonFlag::DrawArrow | CustomButtonFlag::DropDown |
+                                       CustomButtonFlag::ToolbarLook | 16;
+static_assert(kDepthButtonFlags == 0x5710);
 // Longest name whose extension the type switch still fixes: room for the longest extension.
 constexpr size_t kTypeSwitchNameLimit = 1019;
 
@@ -141,8 +147,14 @@ void AlignExtraRow(HWND hook) {
 UINT_PTR CALLBACK SaveAsHookProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
+        MakeIconButton(GetDlgItem(hook, IDC_SAVE_AS_DEPTH), 0, kDepthButtonFlags);
         SetDlgItemTextW(hook, IDC_SAVE_AS_TRANSPARENCY, GetText(IDS_SAVE_AS_TRANSPARENCY).c_str());
         RefreshExtraRow(hook);
+        return TRUE;
+    case WM_DRAWITEM: return DrawCustomButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : 0;
+    case kDropDownClicked:
+        // A press on the button; the keyboard's Space still comes as a click below.
+        if (wParam == IDC_SAVE_AS_DEPTH) ShowDepthMenu(hook);
         return TRUE;
     case WM_COMMAND:
         if (HIWORD(wParam) != BN_CLICKED) return 0;

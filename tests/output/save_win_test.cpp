@@ -349,32 +349,56 @@ TEST_F(SaveTest, SaveAsDialogRowFollowsTheFileType) {
     EXPECT_EQ(Narrow(folder_.path()), Narrow(g_settings.SaveFolder));
 }
 
+// The depth button is a drop-down button: a press opens the menu (and no click follows), the
+// keyboard's click opens it too.
 TEST_F(SaveTest, DepthMenuSetsTheEightBitOption) {
-    RowSeen after;
-    WindowWatcher dialog(kSaveDialogTitle, [&](HWND frame) {
-        Sleep(300);
-        PostMessageW(Descendant(frame, IDC_SAVE_AS_DEPTH), BM_CLICK, 0, 0);
-        HWND menu = nullptr;
-        for (int i = 0; i < 100 && !menu; ++i) {
-            Sleep(30);
-            menu = FindWindowW(L"#32768", nullptr);
-        }
-        if (menu) {
-            PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
-            PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    } ways[] = {{"click", BM_CLICK, 0}, {"press", WM_LBUTTONDOWN, MK_LBUTTON}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        g_settings.SaveAsFlags = 0x55u;
+        RowSeen after;
+        LONG_PTR buttonType = -1;
+        WindowWatcher dialog(kSaveDialogTitle, [&](HWND frame) {
             Sleep(300);
-        }
-        after = SeeRow(frame);
-        PressCancel(frame);
-    }, 20000);
-    std::wstring path;
-    EXPECT_FALSE(SaveAsDialog(window_, path, nullptr));
-    dialog.Join();
-    ASSERT_TRUE(dialog.found());
-    EXPECT_EQ("8 bpp", Narrow(after.depthText));
-    EXPECT_FALSE(after.boxEnabled);
-    // Cancelling keeps what was chosen in the dialog.
-    EXPECT_EQ(0x02000055u, g_settings.SaveAsFlags);
+            const HWND button = Descendant(frame, IDC_SAVE_AS_DEPTH);
+            buttonType = GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK;
+            PostMessageW(button, way.message, way.wParam, MAKELPARAM(5, 5));
+            HWND menu = nullptr;
+            for (int i = 0; i < 100 && !menu; ++i) {
+                Sleep(30);
+                menu = FindWindowW(L"#32768", nullptr);
+            }
+            if (menu) {
+                PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+                PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+                Sleep(300);
+            }
+            if (way.message == WM_LBUTTONDOWN) PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            Sleep(300);
+            // A click after the press would have opened a second menu.
+            if (HWND second = FindWindowW(L"#32768", nullptr)) {
+                after.depthText = L"a second menu";
+                PostMessageW(second, WM_KEYDOWN, VK_ESCAPE, 0);
+                Sleep(300);
+            } else {
+                after = SeeRow(frame);
+            }
+            PressCancel(frame);
+        }, 20000);
+        std::wstring path;
+        EXPECT_FALSE(SaveAsDialog(window_, path, nullptr));
+        dialog.Join();
+        ASSERT_TRUE(dialog.found());
+        EXPECT_EQ(BS_OWNERDRAW, buttonType);
+        EXPECT_EQ("8 bpp", Narrow(after.depthText));
+        EXPECT_FALSE(after.boxEnabled);
+        // Cancelling keeps what was chosen in the dialog.
+        EXPECT_EQ(0x02000055u, g_settings.SaveAsFlags);
+    }
 }
 
 TEST_F(SaveTest, CancelKeepsTheFileTypeChosen) {
