@@ -10,11 +10,11 @@ set(VISTREL_STATIC_LINK -static -static-libgcc -static-libstdc++)
 find_program(PYTHON3 python3 REQUIRED)
 set(VISTREL_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 set(VISTREL_ASSETS ${VISTREL_ASSET_DIR}/vistrel.ico ${VISTREL_ASSET_DIR}/vistrel16.ico
-    ${VISTREL_ASSET_DIR}/shutter.wav)
+    ${VISTREL_ASSET_DIR}/shutter.wav ${VISTREL_ASSET_DIR}/crosshair.cur)
 add_custom_command(OUTPUT ${VISTREL_ASSETS}
   COMMAND ${PYTHON3} ${CMAKE_SOURCE_DIR}/resources/make_assets.py ${VISTREL_ASSET_DIR}
   DEPENDS ${CMAKE_SOURCE_DIR}/resources/make_assets.py
-  COMMENT "Generating icons and the shutter sound")
+  COMMENT "Generating icons, the shutter sound and the crosshair cursor")
 add_custom_target(vistrel_assets DEPENDS ${VISTREL_ASSETS})
 
 file(GLOB VISTREL_RC_DEPENDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc

@@ -1,0 +1,578 @@
+// The region selection's windows: the full-screen dialog 160 over the frozen copy, which
+// carries out what the selection (capture/region_selection.h) asks for, and the hint window
+// 161 with the position, the size and the magnifier.
+//
+// Drawing: every change of the crosshair, the rubber band and the combined region's fill is
+// an inversion of just those pixels on the window, so a mouse move touches a few thousand
+// pixels and never the whole frozen screen. Whatever has to be repainted (where the hint
+// window or a menu was) is painted from the frozen copy plus what the selection says is
+// shown, so the inversions and the repaints always agree.
+#include "capture/region_selection_win.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "base/process.h"
+#include "base/regions_win.h"
+#include "base/system_helpers_win.h"
+#include "resources/selection_ids.h"
+#include "resources/string_ids.h"
+#include "settings/language.h"
+#include "settings/settings.h"
+
+namespace {
+
+// Runs the first update once the dialog is on the screen, so the crosshair shows at once.
+constexpr UINT kFirstUpdate = WM_APP + 1;
+constexpr int kBandPenWidth = 2;
+constexpr COLORREF kMagnifierLine = RGB(30, 30, 30);
+constexpr int kMagnifierLineWidth = 6;
+
+struct RegionWindow {
+    HWND dialog = nullptr;
+    HWND hint = nullptr;
+    bool modal = true;
+    int result = -1;
+    HDC frozen = nullptr;
+    RECT virtualScreen = {};
+    RegionOptions startOptions;
+    RegionSelection selection;
+    unique_hrgn combined;
+    unique_hpen bandPen;
+    unique_hbitmap magnifier;
+    SelectionPoint hintHome;
+    RegionHintTexts hintTexts;
+    SelectionKeys keys;
+    bool menuOpen = false;
+    SelectionDrawStats stats;
+};
+
+std::unique_ptr<RegionWindow> g_modeless;
+
+HCURSOR CrosshairCursor() {
+    static HCURSOR cursor = LoadCursorW(ProgramModule(), MAKEINTRESOURCEW(IDCUR_CROSSHAIR));
+    return cursor ? cursor : LoadCursorW(nullptr, IDC_CROSS);
+}
+
+RegionWindow* WindowOf(HWND dialog) { return reinterpret_cast<RegionWindow*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
+
+ScreenRect ToScreenRect(const RECT& rect) { return ScreenRect{rect.left, rect.top, rect.right, rect.bottom}; }
+
+// The monitor under a selection point, in selection coordinates; the virtual screen when
+// the system knows none.
+ScreenRect MonitorAt(const RECT& virtualScreen, SelectionPoint point) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = MonitorFromPoint(ToScreen(virtualScreen, point), MONITOR_DEFAULTTONEAREST);
+    RECT rect = virtualScreen;
+    if (monitor && GetMonitorInfoW(monitor, &info)) rect = info.rcMonitor;
+    return MoveRect(ToScreenRect(rect), -virtualScreen.left, -virtualScreen.top);
+}
+
+unique_hrgn MakeRegion(const ShapeRegion& region) {
+    const ScreenRect& box = region.box;
+    switch (region.kind) {
+        case ShapeRegion::Kind::Rectangle: return unique_hrgn(CreateRectRgn(box.left, box.top, box.right, box.bottom));
+        case ShapeRegion::Kind::RoundRectangle:
+            return unique_hrgn(CreateRoundRectRgn(box.left, box.top, box.right, box.bottom, region.corner, region.corner));
+        case ShapeRegion::Kind::Ellipse: return unique_hrgn(CreateEllipticRgn(box.left, box.top, box.right, box.bottom));
+        case ShapeRegion::Kind::None: break;
+    }
+    return unique_hrgn();
+}
+
+uint64_t Area(const ScreenRect& rect) {
+    return rect.empty() ? 0 : static_cast<uint64_t>(rect.width()) * static_cast<uint64_t>(rect.height());
+}
+
+uint64_t BandPixels(const RubberBand& band) {
+    const ScreenRect visible = CutRect(band.box, ScreenRect{0, 0, INT32_MAX, INT32_MAX});
+    return 2ull * kBandPenWidth * (static_cast<uint64_t>(std::max(0, visible.width())) + std::max(0, visible.height()));
+}
+
+uint64_t RegionPixels(HRGN region) {
+    RECT box;
+    if (!region || GetRgnBox(region, &box) == ERROR) return 0;
+    return Area(ToScreenRect(box));
+}
+
+void InvertLine(HDC dc, const ScreenRect& rect) {
+    PatBlt(dc, rect.left, rect.top, rect.width(), rect.height(), DSTINVERT);
+}
+
+void InvertBandOutline(const RegionWindow& window, HDC dc, const RubberBand& band) {
+    SavedDc saved(dc);
+    SetROP2(dc, R2_NOT);
+    SelectObject(dc, window.bandPen ? static_cast<HGDIOBJ>(window.bandPen.get()) : GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const ScreenRect& box = band.box;
+    switch (band.shape) {
+        case RegionShape::RoundRectangle: RoundRect(dc, box.left, box.top, box.right, box.bottom, band.corner, band.corner); break;
+        case RegionShape::Ellipse: Ellipse(dc, box.left, box.top, box.right, box.bottom); break;
+        case RegionShape::Rectangle: Rectangle(dc, box.left, box.top, box.right, box.bottom); break;
+    }
+}
+
+// What the selection says is shown, inverted over what dc holds.
+void DrawShown(const RegionWindow& window, HDC dc) {
+    const RegionShown& shown = window.selection.shown;
+    if (shown.row) InvertLine(dc, shown.rowRect);
+    if (shown.column) InvertLine(dc, shown.columnRect);
+    if (shown.band) InvertBandOutline(window, dc, shown.bandShape);
+    if (shown.fill && window.combined) InvertRgn(dc, window.combined.get());
+}
+
+// The one paint function: the frozen copy and the selection over it.
+void PaintRegionWindow(RegionWindow& window, HDC dc, const RECT& area) {
+    SavedDc saved(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, window.frozen, area.left, area.top,
+           SRCCOPY);
+    DrawShown(window, dc);
+    window.stats.repaintedPixels += Area(ToScreenRect(area));
+}
+
+// The magnifier: the pixels around the pointer six times enlarged, the pointer's row and
+// column marked.
+void UpdateMagnifier(RegionWindow& window, SelectionPoint point) {
+    WindowDc screen(nullptr);
+    if (!window.magnifier) window.magnifier.reset(CreateCompatibleBitmap(screen.get(), kMagnifierSize, kMagnifierSize));
+    unique_hdc dc(CreateCompatibleDC(screen.get()));
+    if (!window.magnifier || !dc) return;
+    SelectGuard select(dc.get(), window.magnifier.get());
+    RECT all = {0, 0, kMagnifierSize, kMagnifierSize};
+    FillRect(dc.get(), &all, GetSysColorBrush(COLOR_APPWORKSPACE));
+    const MagnifierCopy copy = MagnifierCopyFor(point, window.selection.width, window.selection.height);
+    if (copy.source.empty()) return;
+    SetStretchBltMode(dc.get(), COLORONCOLOR);
+    if (!StretchBlt(dc.get(), copy.destination.left, copy.destination.top, copy.destination.width(),
+                    copy.destination.height(), window.frozen, copy.source.left, copy.source.top, copy.source.width(),
+                    copy.source.height(), SRCCOPY)) {
+        return;
+    }
+    FrameRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    LOGBRUSH brush = {BS_SOLID, kMagnifierLine, 0};
+    unique_hpen pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, kMagnifierLineWidth, &brush, 0, nullptr));
+    if (!pen) return;
+    SelectGuard selectPen(dc.get(), pen.get());
+    const int middle = kMagnifierInset + kMagnifierReach * kMagnifierZoom + kMagnifierZoom / 2;
+    SetROP2(dc.get(), R2_NOTMERGEPEN);
+    MoveToEx(dc.get(), 1, middle, nullptr);
+    LineTo(dc.get(), kMagnifierSize - 1, middle);
+    MoveToEx(dc.get(), middle, 1, nullptr);
+    LineTo(dc.get(), middle, kMagnifierSize - 1);
+}
+
+void SetTextIfChanged(HWND hint, int id, std::wstring& shown, const std::wstring& text) {
+    if (shown == text) return;
+    shown = text;
+    SetDlgItemTextW(hint, id, text.c_str());
+}
+
+void UpdateHint(RegionWindow& window, SelectionPoint point) {
+    if (!window.hint || !IsWindowVisible(window.hint)) return;
+    UpdateMagnifier(window, point);
+    InvalidateRect(GetDlgItem(window.hint, IDC_HINT_MAGNIFIER), nullptr, FALSE);
+    const RegionHintTexts texts = HintTextsFor(window.selection, point);
+    SetTextIfChanged(window.hint, IDC_HINT_X, window.hintTexts.x, texts.x);
+    SetTextIfChanged(window.hint, IDC_HINT_Y, window.hintTexts.y, texts.y);
+    SetTextIfChanged(window.hint, IDC_HINT_WIDTH, window.hintTexts.width, texts.width);
+    SetTextIfChanged(window.hint, IDC_HINT_HEIGHT, window.hintTexts.height, texts.height);
+}
+
+INT_PTR CALLBACK HintDialogProc(HWND hint, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG: return FALSE;
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC: return HelperWindowColors(message, wParam);
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            RegionWindow* window = WindowOf(GetParent(hint));
+            if (item->CtlID != IDC_HINT_MAGNIFIER || !window || !window->magnifier) return FALSE;
+            WindowDc screen(nullptr);
+            unique_hdc dc(CreateCompatibleDC(screen.get()));
+            if (!dc) return TRUE;
+            SelectGuard select(dc.get(), window->magnifier.get());
+            BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, kMagnifierSize, kMagnifierSize, dc.get(), 0, 0, SRCCOPY);
+            return TRUE;
+        }
+        default: return FALSE;
+    }
+}
+
+RECT ChildRect(HWND parent, int id) {
+    RECT rect = {};
+    HWND child = GetDlgItem(parent, id);
+    if (child && GetWindowRect(child, &rect)) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The magnifier keeps its bottom-right corner and takes the picture's size. With a dialog
+// font smaller than the template was made for, that would reach up over the separator: the
+// magnifier then moves down and the hint window grows by as much.
+void FitMagnifier(HWND hint) {
+    HWND magnifier = GetDlgItem(hint, IDC_HINT_MAGNIFIER);
+    if (!magnifier) return;
+    const RECT rect = ChildRect(hint, IDC_HINT_MAGNIFIER);
+    const RECT separator = ChildRect(hint, IDC_HINT_SEPARATOR);
+    constexpr int kGap = 4;
+    const int top = rect.bottom - kMagnifierSize;
+    const int lowest = separator.bottom + kGap;
+    const int down = top < lowest ? lowest - top : 0;
+    SetWindowPos(magnifier, nullptr, rect.right - kMagnifierSize, top + down, kMagnifierSize, kMagnifierSize,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (down == 0) return;
+    RECT frame;
+    GetWindowRect(hint, &frame);
+    SetWindowPos(hint, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + down,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CreateHint(RegionWindow& window) {
+    window.hint = CreateDialogParamW(ProgramModule(), MAKEINTRESOURCEW(IDD_REGION_HINT), window.dialog, HintDialogProc, 0);
+    if (!window.hint) return;
+    static const int kLabels[] = {IDC_HINT_TEXT,   IDC_HINT_POSITION,     IDC_HINT_X_LABEL,     IDC_HINT_Y_LABEL,
+                                  IDC_HINT_SIZE,   IDC_HINT_WIDTH_LABEL,  IDC_HINT_HEIGHT_LABEL};
+    SetHelperTexts(window.hint, kLabels, sizeof(kLabels) / sizeof(kLabels[0]));
+    ThinSeparator(window.hint, IDC_HINT_SEPARATOR);
+    FitMagnifier(window.hint);
+    MoveHelper(window.hint, window.hintHome);
+    window.hintTexts = RegionHintTexts();
+}
+
+// Shows, hides and moves the hint window so it stays out of the pointer's way.
+void PlaceHint(RegionWindow& window, SelectionPoint point) {
+    const bool hidden = (window.selection.options.RcFlags & RcFlagsBit::HintHidden) != 0;
+    if (!window.hint || !IsWindowVisible(window.hint)) {
+        if (hidden) return;
+        if (!window.hint) CreateHint(window);
+        if (!window.hint) return;
+        ShowWindow(window.hint, SW_SHOWNA);
+        window.hintTexts = RegionHintTexts();
+    } else if (hidden) {
+        ShowWindow(window.hint, SW_HIDE);
+        return;
+    }
+    const ScreenRect now = HelperRect(window.hint);
+    const ScreenRect placed = PlaceHelperWindow(now, window.selection.monitor, point);
+    if (!(placed == now)) MoveHelper(window.hint, SelectionPoint{placed.left, placed.top});
+}
+
+void CloseWith(RegionWindow& window, int result) {
+    window.result = result;
+    if (window.modal) EndDialog(window.dialog, result);
+}
+
+void Execute(RegionWindow& window, const RegionActions& actions) {
+    using Kind = RegionAction::Kind;
+    WindowDc dc(window.dialog);
+    for (const RegionAction& action : actions) {
+        switch (action.kind) {
+            case Kind::InvertRow:
+            case Kind::InvertColumn:
+                InvertLine(dc.get(), action.rect);
+                GdiFlush();
+                window.stats.invertedPixels += Area(action.rect);
+                break;
+            case Kind::InvertBand:
+                InvertBandOutline(window, dc.get(), action.band);
+                GdiFlush();
+                window.stats.invertedPixels += BandPixels(action.band);
+                break;
+            case Kind::InvertFill:
+                if (window.combined) InvertRgn(dc.get(), window.combined.get());
+                GdiFlush();
+                window.stats.invertedPixels += RegionPixels(window.combined.get());
+                break;
+            case Kind::AddToCombined: {
+                unique_hrgn region = MakeRegion(action.region);
+                if (!region) break;
+                if (!window.combined) {
+                    window.combined = std::move(region);
+                } else {
+                    CombineRgn(window.combined.get(), window.combined.get(), region.get(), RGN_OR);
+                }
+                break;
+            }
+            case Kind::DeleteCombined: window.combined.reset(); break;
+            case Kind::MoveHint:
+                window.hintHome = action.point;
+                if (window.hint) MoveHelper(window.hint, action.point);
+                break;
+            case Kind::PlaceHint: PlaceHint(window, action.point); break;
+            case Kind::UpdateHint: UpdateHint(window, action.point); break;
+            case Kind::MoveCursor: {
+                const POINT screen = ToScreen(window.virtualScreen, action.point);
+                SetCursorPos(screen.x, screen.y);
+                break;
+            }
+            case Kind::Close: CloseWith(window, action.result); break;
+        }
+    }
+}
+
+void Handle(RegionWindow& window, const RegionEvent& event) { Execute(window, HandleRegionEvent(window.selection, event)); }
+
+uint32_t KeyFlags(WPARAM wParam) {
+    uint32_t flags = static_cast<uint32_t>(wParam) & (RegionInputFlag::Control | RegionInputFlag::Shift);
+    if (GetAsyncKeyState(VK_MENU) & 0x8000) flags |= RegionInputFlag::AltDown;
+    return flags;
+}
+
+RegionEvent PointerEvent(RegionEvent::Kind kind, WPARAM wParam, LPARAM lParam) {
+    RegionEvent event;
+    event.kind = kind;
+    event.point = SelectionPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    event.flags = KeyFlags(wParam);
+    return event;
+}
+
+RegionEvent SimpleEvent(RegionEvent::Kind kind) {
+    RegionEvent event;
+    event.kind = kind;
+    return event;
+}
+
+RegionEvent ArrowEvent(ArrowKey key, uint32_t flags) {
+    RegionEvent event;
+    event.kind = RegionEvent::Kind::Arrow;
+    event.key = key;
+    event.flags = flags;
+    return event;
+}
+
+void OnContextMenu(RegionWindow& window, LPARAM lParam) {
+    unique_hmenu menu = LoadSelectionMenu(IDM_REGION_MENU);
+    HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
+    if (!popup) return;
+    const uint32_t flags = window.selection.options.RcFlags;
+    CheckMenuRadioItem(popup, StringId::RegionMenuRectangle, StringId::RegionMenuEllipse,
+                       StringId::RegionMenuRectangle + static_cast<UINT>(RegionShapeOf(flags)), MF_BYCOMMAND);
+    CheckMenuItem(popup, StringId::RegionMenuFixedSize, (flags & RcFlagsBit::FixedSize) ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(popup, StringId::RegionMenuStorePosition, (flags & RcFlagsBit::StorePosition) ? MF_CHECKED : MF_UNCHECKED);
+    POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(window.dialog, &at);
+    window.menuOpen = true;
+    const UINT chosen = TrackSelectionMenu(window.dialog, popup, at);
+    window.menuOpen = false;
+    SetFocus(window.dialog);
+    // The pointer goes back where the selection left it before the command acts on it.
+    const POINT back = ToScreen(window.virtualScreen, window.selection.pointer);
+    SetCursorPos(back.x, back.y);
+    RegionEvent event;
+    switch (chosen) {
+        case StringId::RegionMenuRectangle:
+        case StringId::RegionMenuRoundRectangle:
+        case StringId::RegionMenuEllipse:
+            event.kind = RegionEvent::Kind::ChooseShape;
+            event.shape = static_cast<RegionShape>(chosen - StringId::RegionMenuRectangle);
+            Handle(window, event);
+            break;
+        case StringId::RegionMenuFixedSize: Handle(window, SimpleEvent(RegionEvent::Kind::ToggleFixedSize)); break;
+        case StringId::RegionMenuStorePosition: Handle(window, SimpleEvent(RegionEvent::Kind::ToggleStorePosition)); break;
+        case StringId::RegionMenuAbortSelection: Handle(window, SimpleEvent(RegionEvent::Kind::Abort)); break;
+        case StringId::RegionMenuCancelCapture: Handle(window, SimpleEvent(RegionEvent::Kind::Cancel)); break;
+        default: break;  // "Dismiss this menu" or nothing chosen
+    }
+}
+
+void OnCommand(RegionWindow& window, UINT id) {
+    using K = RegionEvent::Kind;
+    constexpr uint32_t kCtrl = RegionInputFlag::Control;
+    constexpr uint32_t kAlt = RegionInputFlag::AltDown;
+    switch (id) {
+        case IDOK:
+        case IDK_SPACE: Handle(window, SimpleEvent(K::Enter)); break;
+        case IDCANCEL: Handle(window, SimpleEvent(K::Cancel)); break;
+        case IDK_LEFT: Handle(window, ArrowEvent(ArrowKey::Left, 0)); break;
+        case IDK_RIGHT: Handle(window, ArrowEvent(ArrowKey::Right, 0)); break;
+        case IDK_UP: Handle(window, ArrowEvent(ArrowKey::Up, 0)); break;
+        case IDK_DOWN: Handle(window, ArrowEvent(ArrowKey::Down, 0)); break;
+        case IDK_CTRL_LEFT: Handle(window, ArrowEvent(ArrowKey::Left, kCtrl)); break;
+        case IDK_CTRL_RIGHT: Handle(window, ArrowEvent(ArrowKey::Right, kCtrl)); break;
+        case IDK_CTRL_UP: Handle(window, ArrowEvent(ArrowKey::Up, kCtrl)); break;
+        case IDK_CTRL_DOWN: Handle(window, ArrowEvent(ArrowKey::Down, kCtrl)); break;
+        case IDK_ALT_LEFT: Handle(window, ArrowEvent(ArrowKey::Left, kAlt)); break;
+        case IDK_ALT_RIGHT: Handle(window, ArrowEvent(ArrowKey::Right, kAlt)); break;
+        case IDK_ALT_UP: Handle(window, ArrowEvent(ArrowKey::Up, kAlt)); break;
+        case IDK_ALT_DOWN: Handle(window, ArrowEvent(ArrowKey::Down, kAlt)); break;
+        case IDK_CTRL_ALT_LEFT: Handle(window, ArrowEvent(ArrowKey::Left, kCtrl | kAlt)); break;
+        case IDK_CTRL_ALT_RIGHT: Handle(window, ArrowEvent(ArrowKey::Right, kCtrl | kAlt)); break;
+        case IDK_CTRL_ALT_UP: Handle(window, ArrowEvent(ArrowKey::Up, kCtrl | kAlt)); break;
+        case IDK_CTRL_ALT_DOWN: Handle(window, ArrowEvent(ArrowKey::Down, kCtrl | kAlt)); break;
+        case IDK_BACKSPACE:
+        case IDK_DELETE: Handle(window, SimpleEvent(K::Abort)); break;
+        case IDK_F1: Handle(window, SimpleEvent(K::ToggleHint)); break;
+        default: break;
+    }
+}
+
+INT_PTR OnInitDialog(HWND dialog, RegionWindow* window) {
+    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(window));
+    window->dialog = dialog;
+    SetActiveSelectionWindow(dialog);
+    SetWindowTextW(dialog, GetText(StringId::ModeRegion).c_str());
+    SetWindowLongPtrW(dialog, GWL_STYLE, GetWindowLongPtrW(dialog, GWL_STYLE) | WS_CLIPCHILDREN);
+    window->keys.Install(dialog);
+    const RECT& v = window->virtualScreen;
+    SetWindowPos(dialog, HWND_TOPMOST, v.left, v.top, v.right - v.left, v.bottom - v.top, SWP_SHOWWINDOW);
+    ForceForeground(dialog, false);
+    SetFocus(dialog);
+
+    POINT cursor = {};
+    GetCursorPos(&cursor);
+    const int primaryWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int primaryHeight = GetSystemMetrics(SM_CYSCREEN);
+    const ScreenRect primary = MoveRect(ScreenRect{0, 0, primaryWidth, primaryHeight}, -v.left, -v.top);
+    const RECT virtualScreen = v;
+    Execute(*window, BeginRegionSelection(window->selection, window->startOptions, v.right - v.left, v.bottom - v.top,
+                                          primary, ToSelection(v, cursor),
+                                          [virtualScreen](SelectionPoint point) { return MonitorAt(virtualScreen, point); }));
+    PostMessageW(dialog, kFirstUpdate, 0, 0);
+    return FALSE;
+}
+
+void OnFirstUpdate(RegionWindow& window) {
+    if (window.selection.state != RegionState::Start && window.selection.state != RegionState::FixedBoxPending) return;
+    RegionEvent event;
+    event.kind = RegionEvent::Kind::Move;
+    event.point = window.selection.pointer;
+    event.flags = KeyFlags(0);
+    Handle(window, event);
+}
+
+void OnDestroy(RegionWindow& window) {
+    window.keys.Remove();
+    if (ActiveSelectionWindow() == window.dialog) SetActiveSelectionWindow(nullptr);
+    if (window.hint) DestroyWindow(window.hint);
+    window.hint = nullptr;
+}
+
+INT_PTR CALLBACK RegionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return OnInitDialog(dialog, reinterpret_cast<RegionWindow*>(lParam));
+    RegionWindow* window = WindowOf(dialog);
+    if (!window) return FALSE;
+    switch (message) {
+        case kFirstUpdate: OnFirstUpdate(*window); return TRUE;
+        case WM_MOUSEMOVE: Handle(*window, PointerEvent(RegionEvent::Kind::Move, wParam, lParam)); return TRUE;
+        case WM_LBUTTONDOWN: Handle(*window, PointerEvent(RegionEvent::Kind::LeftPress, wParam, lParam)); return TRUE;
+        case WM_MBUTTONDOWN: Handle(*window, PointerEvent(RegionEvent::Kind::MiddlePress, wParam, lParam)); return TRUE;
+        case WM_RBUTTONUP: OnContextMenu(*window, lParam); return TRUE;
+        case WM_COMMAND: OnCommand(*window, LOWORD(wParam)); return TRUE;
+        case WM_SETCURSOR:
+            if (window->menuOpen) return FALSE;
+            SetCursor(CrosshairCursor());
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_ERASEBKGND:
+            // The paint function draws everything; erasing first would only flicker.
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+            return TRUE;
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            HandlePaintMessage(dialog, message, wParam,
+                               [window](HDC dc, const RECT& area) { PaintRegionWindow(*window, dc, area); });
+            return TRUE;
+        case WM_DESTROY: OnDestroy(*window); return TRUE;
+        default: return FALSE;
+    }
+}
+
+void PrepareWindow(RegionWindow& window, HDC frozen, const RECT& virtualScreen, const RegionOptions& options) {
+    window.frozen = frozen;
+    window.virtualScreen = virtualScreen;
+    window.startOptions = options;
+    window.bandPen.reset(CreatePen(PS_SOLID, kBandPenWidth, RGB(0, 0, 0)));
+}
+
+RegionOptions OptionsFromSettings() {
+    RegionOptions options;
+    options.RcFlags = g_settings.RcFlags;
+    options.RcPosX = g_settings.RcPosX;
+    options.RcPosY = g_settings.RcPosY;
+    options.RcSizeX = g_settings.RcSizeX;
+    options.RcSizeY = g_settings.RcSizeY;
+    return options;
+}
+
+void OptionsToSettings(const RegionOptions& options) {
+    g_settings.RcFlags = options.RcFlags;
+    g_settings.RcPosX = options.RcPosX;
+    g_settings.RcPosY = options.RcPosY;
+    g_settings.RcSizeX = options.RcSizeX;
+    g_settings.RcSizeY = options.RcSizeY;
+}
+
+std::wstring DesktopClassName() {
+    wchar_t buffer[kCaptureNameCapacity] = {};
+    const int length = GetClassNameW(GetDesktopWindow(), buffer, kCaptureNameCapacity);
+    return std::wstring(buffer, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+}  // namespace
+
+bool CaptureRegion(CaptureResult& result) {
+    FrozenScreen frozen;
+    RegionWindow window;
+    {
+        DesktopUpdateLock lock;
+        frozen.ReadCursor();
+        if (!frozen.Freeze()) return false;
+        if (g_settings.Flags & FlagsBit::IncludeCursor) frozen.DrawCursor();
+        PrepareWindow(window, frozen.dc(), frozen.virtualScreen(), OptionsFromSettings());
+    }
+    const INT_PTR chosen = DialogBoxParamW(ProgramModule(), MAKEINTRESOURCEW(IDD_REGION_SELECTION), nullptr,
+                                           RegionDialogProc, reinterpret_cast<LPARAM>(&window));
+    // The stored size and position follow the selection, also when it was cancelled.
+    StoreRegionOptions(window.selection);
+    if (window.dialog) OptionsToSettings(window.selection.options);
+    if (chosen != 1) return false;
+
+    frozen.RestoreUnderCursor();
+    RECT rect = {};
+    unique_hrgn shape;
+    if (window.combined && GetRgnBox(window.combined.get(), &rect) != ERROR) {
+        shape = MoveRegion(window.combined.get(), -rect.left, -rect.top);
+    } else {
+        const ScreenRect corners = CornerCaptureRect(window.selection);
+        rect = RECT{corners.left, corners.top, corners.right, corners.bottom};
+    }
+    if (rect.right - rect.left < 1 || rect.bottom - rect.top < 1) return false;
+    unique_hbitmap bitmap = frozen.Cut(rect, shape.get(), result.fillColor);
+    if (!bitmap) return false;
+
+    result.imageBitmap = std::move(bitmap);
+    result.shape = std::move(shape);
+    const RECT& v = frozen.virtualScreen();
+    FillResultCursor(result, frozen, POINT{v.left + rect.left, v.top + rect.top});
+    result.title = GetText(StringId::ModeRegion);
+    result.className = DesktopClassName();
+    return true;
+}
+
+HWND OpenRegionSelectionWindow(HDC frozen, const RECT& virtualScreen, const RegionOptions& options) {
+    CloseRegionSelectionWindow();
+    g_modeless = std::make_unique<RegionWindow>();
+    g_modeless->modal = false;
+    PrepareWindow(*g_modeless, frozen, virtualScreen, options);
+    HWND dialog = CreateDialogParamW(ProgramModule(), MAKEINTRESOURCEW(IDD_REGION_SELECTION), nullptr, RegionDialogProc,
+                                     reinterpret_cast<LPARAM>(g_modeless.get()));
+    if (!dialog) g_modeless.reset();
+    return dialog;
+}
+
+void CloseRegionSelectionWindow() {
+    if (!g_modeless) return;
+    if (g_modeless->dialog) DestroyWindow(g_modeless->dialog);
+    g_modeless.reset();
+}
+
+const RegionSelection* OpenRegionSelection() { return g_modeless ? &g_modeless->selection : nullptr; }
+
+int OpenRegionSelectionResult() { return g_modeless ? g_modeless->result : -1; }
+
+SelectionDrawStats* OpenRegionDrawStats() { return g_modeless ? &g_modeless->stats : nullptr; }
+
+HWND OpenRegionHintWindow() { return g_modeless ? g_modeless->hint : nullptr; }
