@@ -149,7 +149,9 @@ void ExpectShownMatchesState(const RegionSelection& selection) {
             break;
         default: break;
     }
-    if (selection.state != RegionState::Finished) EXPECT_EQ(selection.hasCombined, shown.fill);
+    if (selection.state != RegionState::Finished) {
+        EXPECT_EQ(selection.hasCombined, shown.fill);
+    }
 }
 
 struct SelectionRun {
