@@ -28,7 +28,64 @@ namespace {
 constexpr UINT kFirstUpdate = WM_APP + 1;
 constexpr int kBandPenWidth = 2;
 constexpr COLORREF kMagnifierLine = RGB(30, 30, 30);
-constexpr int kMagnifierLineWidth = 6;
+
+// The magnifier's picture, owned by the hint window: the pixels around the pointer six times
+// enlarged, the pointer's row and column marked. Its DC, bitmap and brush are made once, as
+// it is redrawn with every move.
+class Magnifier {
+public:
+    Magnifier() = default;
+    Magnifier(const Magnifier&) = delete;
+    Magnifier& operator=(const Magnifier&) = delete;
+    ~Magnifier() {
+        if (previous_) SelectObject(dc_.get(), previous_);
+    }
+
+    HDC dc() const { return previous_ ? dc_.get() : nullptr; }
+
+    void Draw(HDC frozen, SelectionPoint point, int32_t width, int32_t height) {
+        if (!Ready()) return;
+        HDC dc = dc_.get();
+        RECT all = {0, 0, kMagnifierSize, kMagnifierSize};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_APPWORKSPACE));
+        const MagnifierCopy copy = MagnifierCopyFor(point, width, height);
+        if (copy.source.empty()) return;
+        if (!StretchBlt(dc, copy.destination.left, copy.destination.top, copy.destination.width(),
+                        copy.destination.height(), frozen, copy.source.left, copy.source.top, copy.source.width(),
+                        copy.source.height(), SRCCOPY)) {
+            return;
+        }
+        FrameRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        // The two 6-pixel marker lines with flat ends from 1 to 163, mixed as "not (screen or
+        // line colour)", so the pointer's block where they cross keeps close to its colour.
+        const int band = kMagnifierInset + kMagnifierReach * kMagnifierZoom;
+        const int length = kMagnifierSize - 2 * kMagnifierInset;
+        SelectGuard brush(dc, line_.get());
+        PatBlt(dc, kMagnifierInset, band, length, kMagnifierZoom, kNotScreenOrLine);
+        PatBlt(dc, band, kMagnifierInset, kMagnifierZoom, length, kNotScreenOrLine);
+    }
+
+private:
+    static constexpr DWORD kNotScreenOrLine = 0x000500A9;  // DPon, the mix R2_NOTMERGEPEN
+
+    bool Ready() {
+        if (previous_) return true;
+        WindowDc screen(nullptr);
+        dc_.reset(CreateCompatibleDC(screen.get()));
+        bitmap_.reset(CreateCompatibleBitmap(screen.get(), kMagnifierSize, kMagnifierSize));
+        line_.reset(CreateSolidBrush(kMagnifierLine));
+        if (!dc_ || !bitmap_ || !line_) return false;
+        previous_ = SelectObject(dc_.get(), bitmap_.get());
+        if (previous_ == HGDI_ERROR) previous_ = nullptr;
+        SetStretchBltMode(dc_.get(), COLORONCOLOR);
+        return previous_ != nullptr;
+    }
+
+    unique_hdc dc_;
+    unique_hbitmap bitmap_;
+    unique_hbrush line_;
+    HGDIOBJ previous_ = nullptr;
+};
 
 struct RegionWindow {
     HWND dialog = nullptr;
@@ -40,8 +97,20 @@ struct RegionWindow {
     RegionOptions startOptions;
     RegionSelection selection;
     unique_hrgn combined;
-    unique_hpen bandPen;
-    unique_hbitmap magnifier;
+    // The outline of the last rounded or elliptic band drawn.
+    mutable unique_hrgn bandOutline;
+    mutable RubberBand bandOutlineOf;
+    Magnifier magnifier;
+    HFONT hintFont = nullptr;  // the hint dialog's own
+    // The hint window's place and visibility as this record set them, and where its
+    // changing controls are in it: asking the system on every move would cost more than
+    // the drawing.
+    bool hintShown = false;
+    ScreenRect hintRect;
+    RECT magnifierRect = {};
+    RECT valueRects[4] = {};
+    bool magnifierShows = false;
+    SelectionPoint magnifierAt;
     SelectionPoint hintHome;
     RegionHintTexts hintTexts;
     SelectionKeys keys;
@@ -102,17 +171,60 @@ void InvertLine(HDC dc, const ScreenRect& rect) {
     PatBlt(dc, rect.left, rect.top, rect.width(), rect.height(), DSTINVERT);
 }
 
-void InvertBandOutline(const RegionWindow& window, HDC dc, const RubberBand& band) {
-    SavedDc saved(dc);
-    SetROP2(dc, R2_NOT);
-    SelectObject(dc, window.bandPen ? static_cast<HGDIOBJ>(window.bandPen.get()) : GetStockObject(BLACK_PEN));
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const ScreenRect& box = band.box;
-    switch (band.shape) {
-        case RegionShape::RoundRectangle: RoundRect(dc, box.left, box.top, box.right, box.bottom, band.corner, band.corner); break;
-        case RegionShape::Ellipse: Ellipse(dc, box.left, box.top, box.right, box.bottom); break;
-        case RegionShape::Rectangle: Rectangle(dc, box.left, box.top, box.right, box.bottom); break;
+// A rectangle's outline, the pen's width inside the box, as four strips that never overlap:
+// the cheapest way to invert it, and the same pixels every time.
+void InvertRectangleOutline(HDC dc, const ScreenRect& box) {
+    const int width = box.width();
+    const int height = box.height();
+    if (width < 1 || height < 1) return;
+    const int pen = kBandPenWidth;
+    PatBlt(dc, box.left, box.top, width, std::min(pen, height), DSTINVERT);
+    if (height > pen) {
+        const int top = std::max(box.top + pen, box.bottom - pen);
+        PatBlt(dc, box.left, top, width, box.bottom - top, DSTINVERT);
     }
+    if (height > 2 * pen) {
+        PatBlt(dc, box.left, box.top + pen, std::min(pen, width), height - 2 * pen, DSTINVERT);
+        if (width > pen) {
+            const int left = std::max(box.left + pen, box.right - pen);
+            PatBlt(dc, left, box.top + pen, box.right - left, height - 2 * pen, DSTINVERT);
+        }
+    }
+}
+
+// The outline of a rounded or elliptic band as a region: the shape less the same shape the
+// pen's width further in. A wide pen on a large ellipse takes far too long to draw (around
+// 100 ms per move on a 4K screen under Wine); the regions take a fraction of a millisecond.
+unique_hrgn BandOutlineRegion(const RubberBand& band) {
+    const ScreenRect& box = band.box;
+    const auto make = [&](int inset) {
+        // One more on the right and bottom, as the drawing functions cover the corner pixels.
+        const int left = box.left + inset;
+        const int top = box.top + inset;
+        const int right = box.right + 1 - inset;
+        const int bottom = box.bottom + 1 - inset;
+        if (right <= left || bottom <= top) return CreateRectRgn(0, 0, 0, 0);
+        if (band.shape == RegionShape::Ellipse) return CreateEllipticRgn(left, top, right, bottom);
+        const int corner = std::max(0, band.corner - 2 * inset);
+        return CreateRoundRectRgn(left, top, right, bottom, corner, corner);
+    };
+    unique_hrgn outer(make(0));
+    unique_hrgn inner(make(kBandPenWidth));
+    if (!outer || !inner || CombineRgn(outer.get(), outer.get(), inner.get(), RGN_DIFF) == ERROR) return unique_hrgn();
+    return outer;
+}
+
+void InvertBandOutline(const RegionWindow& window, HDC dc, const RubberBand& band) {
+    if (band.shape == RegionShape::Rectangle) {
+        InvertRectangleOutline(dc, band.box);
+        return;
+    }
+    // The band drawn last is removed next: its outline is kept for that.
+    if (!window.bandOutline || !(window.bandOutlineOf == band)) {
+        window.bandOutline = BandOutlineRegion(band);
+        window.bandOutlineOf = band;
+    }
+    if (window.bandOutline) InvertRgn(dc, window.bandOutline.get());
 }
 
 // What the selection says is shown, inverted over what dc holds.
@@ -134,52 +246,60 @@ void PaintRegionWindow(RegionWindow& window, HDC dc, const RECT& area) {
     window.stats.repaintedPixels += Area(ToScreenRect(area));
 }
 
-// The magnifier: the pixels around the pointer six times enlarged, the pointer's row and
-// column marked.
-void UpdateMagnifier(RegionWindow& window, SelectionPoint point) {
-    WindowDc screen(nullptr);
-    if (!window.magnifier) window.magnifier.reset(CreateCompatibleBitmap(screen.get(), kMagnifierSize, kMagnifierSize));
-    unique_hdc dc(CreateCompatibleDC(screen.get()));
-    if (!window.magnifier || !dc) return;
-    SelectGuard select(dc.get(), window.magnifier.get());
-    RECT all = {0, 0, kMagnifierSize, kMagnifierSize};
-    FillRect(dc.get(), &all, GetSysColorBrush(COLOR_APPWORKSPACE));
-    const MagnifierCopy copy = MagnifierCopyFor(point, window.selection.width, window.selection.height);
-    if (copy.source.empty()) return;
-    SetStretchBltMode(dc.get(), COLORONCOLOR);
-    if (!StretchBlt(dc.get(), copy.destination.left, copy.destination.top, copy.destination.width(),
-                    copy.destination.height(), window.frozen, copy.source.left, copy.source.top, copy.source.width(),
-                    copy.source.height(), SRCCOPY)) {
-        return;
-    }
-    FrameRect(dc.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    LOGBRUSH brush = {BS_SOLID, kMagnifierLine, 0};
-    unique_hpen pen(ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, kMagnifierLineWidth, &brush, 0, nullptr));
-    if (!pen) return;
-    SelectGuard selectPen(dc.get(), pen.get());
-    const int middle = kMagnifierInset + kMagnifierReach * kMagnifierZoom + kMagnifierZoom / 2;
-    SetROP2(dc.get(), R2_NOTMERGEPEN);
-    MoveToEx(dc.get(), 1, middle, nullptr);
-    LineTo(dc.get(), kMagnifierSize - 1, middle);
-    MoveToEx(dc.get(), middle, 1, nullptr);
-    LineTo(dc.get(), middle, kMagnifierSize - 1);
+// The changing parts of the hint window are drawn onto their controls right away, by the
+// same functions that repaint them: one small copy per move instead of a paint cycle.
+void PaintMagnifier(const RegionWindow& window, HDC dc, const RECT& rect) {
+    if (window.magnifier.dc()) BitBlt(dc, rect.left, rect.top, kMagnifierSize, kMagnifierSize, window.magnifier.dc(), 0, 0, SRCCOPY);
 }
 
-void SetTextIfChanged(HWND hint, int id, std::wstring& shown, const std::wstring& text) {
-    if (shown == text) return;
-    shown = text;
-    SetDlgItemTextW(hint, id, text.c_str());
+void PaintHintValue(const RegionWindow& window, HDC dc, const RECT& rect, const std::wstring& text) {
+    SavedDc saved(dc);
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_INFOBK));
+    if (window.hintFont) SelectObject(dc, window.hintFont);
+    SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+    SetBkMode(dc, TRANSPARENT);
+    RECT area = rect;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+constexpr int kHintValueIds[4] = {IDC_HINT_X, IDC_HINT_Y, IDC_HINT_WIDTH, IDC_HINT_HEIGHT};
+
+// The value shown by a value control, or null for other controls.
+const std::wstring* HintValueOf(const RegionWindow& window, UINT id) {
+    switch (id) {
+        case IDC_HINT_X: return &window.hintTexts.x;
+        case IDC_HINT_Y: return &window.hintTexts.y;
+        case IDC_HINT_WIDTH: return &window.hintTexts.width;
+        case IDC_HINT_HEIGHT: return &window.hintTexts.height;
+        default: return nullptr;
+    }
+}
+
+uint64_t Area(const RECT& rect) { return Area(ScreenRect{rect.left, rect.top, rect.right, rect.bottom}); }
+
+void UpdateMagnifier(RegionWindow& window, HDC hintDc, SelectionPoint point) {
+    if (window.magnifierShows && window.magnifierAt == point) return;
+    window.magnifier.Draw(window.frozen, point, window.selection.width, window.selection.height);
+    window.magnifierShows = true;
+    window.magnifierAt = point;
+    PaintMagnifier(window, hintDc, window.magnifierRect);
+    window.stats.repaintedPixels += Area(window.magnifierRect);
 }
 
 void UpdateHint(RegionWindow& window, SelectionPoint point) {
-    if (!window.hint || !IsWindowVisible(window.hint)) return;
-    UpdateMagnifier(window, point);
-    InvalidateRect(GetDlgItem(window.hint, IDC_HINT_MAGNIFIER), nullptr, FALSE);
+    if (!window.hint || !window.hintShown) return;
+    // One DC of the hint window reaches all its controls (it does not clip its children).
+    WindowDc dc(window.hint);
+    UpdateMagnifier(window, dc.get(), point);
     const RegionHintTexts texts = HintTextsFor(window.selection, point);
-    SetTextIfChanged(window.hint, IDC_HINT_X, window.hintTexts.x, texts.x);
-    SetTextIfChanged(window.hint, IDC_HINT_Y, window.hintTexts.y, texts.y);
-    SetTextIfChanged(window.hint, IDC_HINT_WIDTH, window.hintTexts.width, texts.width);
-    SetTextIfChanged(window.hint, IDC_HINT_HEIGHT, window.hintTexts.height, texts.height);
+    const std::wstring* wanted[4] = {&texts.x, &texts.y, &texts.width, &texts.height};
+    std::wstring* shown[4] = {&window.hintTexts.x, &window.hintTexts.y, &window.hintTexts.width, &window.hintTexts.height};
+    for (int i = 0; i < 4; ++i) {
+        if (*shown[i] == *wanted[i]) continue;
+        *shown[i] = *wanted[i];
+        PaintHintValue(window, dc.get(), window.valueRects[i], *shown[i]);
+        window.stats.repaintedPixels += Area(window.valueRects[i]);
+    }
 }
 
 INT_PTR CALLBACK HintDialogProc(HWND hint, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -190,12 +310,14 @@ INT_PTR CALLBACK HintDialogProc(HWND hint, UINT message, WPARAM wParam, LPARAM l
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             RegionWindow* window = WindowOf(GetParent(hint));
-            if (item->CtlID != IDC_HINT_MAGNIFIER || !window || !window->magnifier) return FALSE;
-            WindowDc screen(nullptr);
-            unique_hdc dc(CreateCompatibleDC(screen.get()));
-            if (!dc) return TRUE;
-            SelectGuard select(dc.get(), window->magnifier.get());
-            BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, kMagnifierSize, kMagnifierSize, dc.get(), 0, 0, SRCCOPY);
+            if (!window) return FALSE;
+            if (item->CtlID == IDC_HINT_MAGNIFIER) {
+                PaintMagnifier(*window, item->hDC, item->rcItem);
+            } else if (const std::wstring* text = HintValueOf(*window, item->CtlID)) {
+                PaintHintValue(*window, item->hDC, item->rcItem, *text);
+            } else {
+                return FALSE;
+            }
             return TRUE;
         }
         default: return FALSE;
@@ -233,31 +355,41 @@ void FitMagnifier(HWND hint) {
 void CreateHint(RegionWindow& window) {
     window.hint = CreateDialogParamW(ProgramModule(), MAKEINTRESOURCEW(IDD_REGION_HINT), window.dialog, HintDialogProc, 0);
     if (!window.hint) return;
+    window.hintFont = reinterpret_cast<HFONT>(SendMessageW(window.hint, WM_GETFONT, 0, 0));
     static const int kLabels[] = {IDC_HINT_TEXT,   IDC_HINT_POSITION,     IDC_HINT_X_LABEL,     IDC_HINT_Y_LABEL,
                                   IDC_HINT_SIZE,   IDC_HINT_WIDTH_LABEL,  IDC_HINT_HEIGHT_LABEL};
     SetHelperTexts(window.hint, kLabels, sizeof(kLabels) / sizeof(kLabels[0]));
     ThinSeparator(window.hint, IDC_HINT_SEPARATOR);
     FitMagnifier(window.hint);
     MoveHelper(window.hint, window.hintHome);
+    window.hintRect = HelperRect(window.hint);
+    window.magnifierRect = ChildRect(window.hint, IDC_HINT_MAGNIFIER);
+    for (int i = 0; i < 4; ++i) window.valueRects[i] = ChildRect(window.hint, kHintValueIds[i]);
     window.hintTexts = RegionHintTexts();
+    window.magnifierShows = false;
 }
 
 // Shows, hides and moves the hint window so it stays out of the pointer's way.
+void MoveHint(RegionWindow& window, SelectionPoint topLeft) {
+    window.hintRect = MoveRect(window.hintRect, topLeft.x - window.hintRect.left, topLeft.y - window.hintRect.top);
+    if (window.hint) MoveHelper(window.hint, topLeft);
+}
+
 void PlaceHint(RegionWindow& window, SelectionPoint point) {
     const bool hidden = (window.selection.options.RcFlags & RcFlagsBit::HintHidden) != 0;
-    if (!window.hint || !IsWindowVisible(window.hint)) {
+    if (!window.hint || !window.hintShown) {
         if (hidden) return;
         if (!window.hint) CreateHint(window);
         if (!window.hint) return;
         ShowWindow(window.hint, SW_SHOWNA);
-        window.hintTexts = RegionHintTexts();
+        window.hintShown = true;
     } else if (hidden) {
         ShowWindow(window.hint, SW_HIDE);
+        window.hintShown = false;
         return;
     }
-    const ScreenRect now = HelperRect(window.hint);
-    const ScreenRect placed = PlaceHelperWindow(now, window.selection.monitor, point);
-    if (!(placed == now)) MoveHelper(window.hint, SelectionPoint{placed.left, placed.top});
+    const ScreenRect placed = PlaceHelperWindow(window.hintRect, window.selection.monitor, point);
+    if (!(placed == window.hintRect)) MoveHint(window, SelectionPoint{placed.left, placed.top});
 }
 
 void CloseWith(RegionWindow& window, int result) {
@@ -299,7 +431,7 @@ void Execute(RegionWindow& window, const RegionActions& actions) {
             case Kind::DeleteCombined: window.combined.reset(); break;
             case Kind::MoveHint:
                 window.hintHome = action.point;
-                if (window.hint) MoveHelper(window.hint, action.point);
+                if (window.hint) MoveHint(window, action.point);
                 break;
             case Kind::PlaceHint: PlaceHint(window, action.point); break;
             case Kind::UpdateHint: UpdateHint(window, action.point); break;
@@ -484,7 +616,6 @@ void PrepareWindow(RegionWindow& window, HDC frozen, const RECT& virtualScreen, 
     window.frozen = frozen;
     window.virtualScreen = virtualScreen;
     window.startOptions = options;
-    window.bandPen.reset(CreatePen(PS_SOLID, kBandPenWidth, RGB(0, 0, 0)));
 }
 
 RegionOptions OptionsFromSettings() {
