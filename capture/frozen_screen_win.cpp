@@ -1,6 +1,7 @@
 #include "capture/frozen_screen_win.h"
 
 #include "base/process.h"
+#include "base/system_helpers_win.h"
 #include "resources/selection_ids.h"
 #include "settings/language.h"
 #include "settings/settings.h"
@@ -16,13 +17,15 @@ struct KeyRoute {
     HWND dialog = nullptr;
     HACCEL table = nullptr;
     HHOOK hook = nullptr;
+    // The hook also sees the messages of a context menu's own loop; the menu's keys are its own.
+    bool menuOpen = false;
 };
 KeyRoute g_keys;
 HWND g_activeSelection = nullptr;
 
 LRESULT CALLBACK SelectionKeyHook(int code, WPARAM wParam, LPARAM lParam) {
     // Only messages leaving the queue: a peek that leaves one there must not act twice.
-    if (code == HC_ACTION && wParam == PM_REMOVE && g_keys.dialog) {
+    if (code == HC_ACTION && wParam == PM_REMOVE && g_keys.dialog && !g_keys.menuOpen) {
         MSG* message = reinterpret_cast<MSG*>(lParam);
         if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST &&
             TranslateAcceleratorW(g_keys.dialog, g_keys.table, message)) {
@@ -154,6 +157,11 @@ void SelectionKeys::Remove() {
     g_keys = KeyRoute();
 }
 
+void TakeSelectionInput(HWND dialog) {
+    ForceForeground(dialog, false);
+    SetFocus(dialog);
+}
+
 unique_hmenu LoadSelectionMenu(int menuId) {
     unique_hmenu menu(LoadMenuW(ProgramModule(), MAKEINTRESOURCEW(menuId)));
     HMENU popup = menu ? GetSubMenu(menu.get(), 0) : nullptr;
@@ -174,10 +182,14 @@ unique_hmenu LoadSelectionMenu(int menuId) {
 
 UINT TrackSelectionMenu(HWND dialog, HMENU popup, POINT screenPoint) {
     SetForegroundWindow(dialog);
+    g_keys.menuOpen = true;
     const UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
                                                          screenPoint.x, screenPoint.y, 0, dialog, nullptr));
+    g_keys.menuOpen = false;
     // Lets the menu loop end cleanly before the next message.
     PostMessageW(dialog, WM_NULL, 0, 0);
+    // The menu took the focus for itself.
+    SetFocus(dialog);
     return chosen;
 }
 
@@ -226,6 +238,24 @@ SelectionPoint ToSelection(const RECT& virtualScreen, POINT screen) {
 
 POINT ToScreen(const RECT& virtualScreen, SelectionPoint point) {
     return POINT{point.x + virtualScreen.left, point.y + virtualScreen.top};
+}
+
+void PointerWarps::Move(const RECT& virtualScreen, SelectionPoint target) {
+    POINT before;
+    armed_ = GetCursorPos(&before) != FALSE;
+    before_ = ToSelection(virtualScreen, before);
+    target_ = target;
+    const POINT screen = ToScreen(virtualScreen, target);
+    SetCursorPos(screen.x, screen.y);
+    if (before_ == target) armed_ = false;
+}
+
+bool PointerWarps::Stale(SelectionPoint point) {
+    if (!armed_ || InSendMessage()) return false;
+    if (point == before_) return true;
+    // The new place may be reported before the old one; only a move elsewhere ends the wait.
+    if (!(point == target_)) armed_ = false;
+    return false;
 }
 
 HWND ActiveSelectionWindow() { return g_activeSelection; }

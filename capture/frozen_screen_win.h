@@ -88,6 +88,9 @@ public:
     void Remove();
 };
 
+// The selection window takes the foreground and the keyboard.
+void TakeSelectionInput(HWND dialog);
+
 // A context menu of the selections (menu resource id) with its texts from the string lookup.
 unique_hmenu LoadSelectionMenu(int menuId);
 // Shows popup at screen point over dialog and returns the chosen item's id (0: none).
@@ -106,6 +109,22 @@ void MoveHelper(HWND helper, SelectionPoint topLeft);
 // Selection coordinates of a point given in screen coordinates.
 SelectionPoint ToSelection(const RECT& virtualScreen, POINT screen);
 POINT ToScreen(const RECT& virtualScreen, SelectionPoint point);
+
+// Puts the pointer somewhere for the selection (an arrow key, the end of a menu, the stored
+// position). The system may still report moves to where the pointer was before (Wine in its
+// virtual desktop does, sometimes without ever reporting the new place), which would pull
+// the selection back: such moves are not taken until a move to a third place arrives. Moves
+// sent by the program itself (tests, the timing program) always count.
+class PointerWarps {
+public:
+    void Move(const RECT& virtualScreen, SelectionPoint target);
+    bool Stale(SelectionPoint point);
+
+private:
+    SelectionPoint before_;
+    SelectionPoint target_;
+    bool armed_ = false;
+};
 
 // The window that shows the running selection (either mode), or null.
 HWND ActiveSelectionWindow();

@@ -66,6 +66,7 @@ struct ObjectWindow {
     bool textsStale = true;
     bool menuOpen = false;
     SelectionKeys keys;
+    PointerWarps warps;
     SelectionDrawStats stats;
 };
 
@@ -400,8 +401,7 @@ void AbortSelection(ObjectWindow& window) {
 
 void MovePointer(ObjectWindow& window, ArrowKey key, int32_t step) {
     const SelectionPoint point = StepPointer(window.pointer, key, step, window.width, window.height);
-    const POINT screen = ToScreen(window.virtualScreen, point);
-    SetCursorPos(screen.x, screen.y);
+    window.warps.Move(window.virtualScreen, point);
     UpdateHover(window, point);
 }
 
@@ -423,9 +423,8 @@ void OnContextMenu(ObjectWindow& window, LPARAM lParam) {
     window.menuOpen = true;
     const UINT chosen = TrackSelectionMenu(window.dialog, popup, at);
     window.menuOpen = false;
-    SetFocus(window.dialog);
-    const POINT back = ToScreen(window.virtualScreen, window.pointer);
-    SetCursorPos(back.x, back.y);
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    window.warps.Move(window.virtualScreen, window.pointer);
     switch (chosen) {
         case StringId::ObjectMenuSelectObject: Collect(window); break;
         case StringId::ObjectMenuInvertSelection: InvertSelection(window); break;
@@ -479,8 +478,9 @@ INT_PTR OnInitDialog(HWND dialog, ObjectWindow* window) {
     window->keys.Install(dialog);
     const RECT& v = window->virtualScreen;
     SetWindowPos(dialog, HWND_TOPMOST, v.left, v.top, v.right - v.left, v.bottom - v.top, SWP_SHOWWINDOW);
-    ForceForeground(dialog, false);
-    SetFocus(dialog);
+    TakeSelectionInput(dialog);
+    // The pointer may not move before the first input; it shows the mode's cursor at once.
+    SetCursor(LoadCursorW(nullptr, IDC_HAND));
     PostMessageW(dialog, kFirstUpdate, 0, 0);
     return FALSE;
 }
@@ -503,7 +503,11 @@ INT_PTR CALLBACK ObjectDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             UpdateHover(*window, ToSelection(window->virtualScreen, cursor));
             return TRUE;
         }
-        case WM_MOUSEMOVE: UpdateHover(*window, SelectionPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return TRUE;
+        case WM_MOUSEMOVE: {
+            const SelectionPoint point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (!window->warps.Stale(point)) UpdateHover(*window, point);
+            return TRUE;
+        }
         case WM_LBUTTONDOWN: OnLeftButton(*window, wParam, lParam); return TRUE;
         case WM_MBUTTONDOWN:
             UpdateHover(*window, SelectionPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});

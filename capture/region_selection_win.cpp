@@ -114,6 +114,7 @@ struct RegionWindow {
     SelectionPoint hintHome;
     RegionHintTexts hintTexts;
     SelectionKeys keys;
+    PointerWarps warps;
     bool menuOpen = false;
     SelectionDrawStats stats;
 };
@@ -435,11 +436,7 @@ void Execute(RegionWindow& window, const RegionActions& actions) {
                 break;
             case Kind::PlaceHint: PlaceHint(window, action.point); break;
             case Kind::UpdateHint: UpdateHint(window, action.point); break;
-            case Kind::MoveCursor: {
-                const POINT screen = ToScreen(window.virtualScreen, action.point);
-                SetCursorPos(screen.x, screen.y);
-                break;
-            }
+            case Kind::MoveCursor: window.warps.Move(window.virtualScreen, action.point); break;
             case Kind::Close: CloseWith(window, action.result); break;
         }
     }
@@ -489,10 +486,9 @@ void OnContextMenu(RegionWindow& window, LPARAM lParam) {
     window.menuOpen = true;
     const UINT chosen = TrackSelectionMenu(window.dialog, popup, at);
     window.menuOpen = false;
-    SetFocus(window.dialog);
+    SetCursor(CrosshairCursor());
     // The pointer goes back where the selection left it before the command acts on it.
-    const POINT back = ToScreen(window.virtualScreen, window.selection.pointer);
-    SetCursorPos(back.x, back.y);
+    window.warps.Move(window.virtualScreen, window.selection.pointer);
     RegionEvent event;
     switch (chosen) {
         case StringId::RegionMenuRectangle:
@@ -550,8 +546,9 @@ INT_PTR OnInitDialog(HWND dialog, RegionWindow* window) {
     window->keys.Install(dialog);
     const RECT& v = window->virtualScreen;
     SetWindowPos(dialog, HWND_TOPMOST, v.left, v.top, v.right - v.left, v.bottom - v.top, SWP_SHOWWINDOW);
-    ForceForeground(dialog, false);
-    SetFocus(dialog);
+    TakeSelectionInput(dialog);
+    // The pointer may not move before the first input; it shows the mode's cursor at once.
+    SetCursor(CrosshairCursor());
 
     POINT cursor = {};
     GetCursorPos(&cursor);
@@ -588,7 +585,11 @@ INT_PTR CALLBACK RegionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     if (!window) return FALSE;
     switch (message) {
         case kFirstUpdate: OnFirstUpdate(*window); return TRUE;
-        case WM_MOUSEMOVE: Handle(*window, PointerEvent(RegionEvent::Kind::Move, wParam, lParam)); return TRUE;
+        case WM_MOUSEMOVE:
+            if (!window->warps.Stale(SelectionPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) {
+                Handle(*window, PointerEvent(RegionEvent::Kind::Move, wParam, lParam));
+            }
+            return TRUE;
         case WM_LBUTTONDOWN: Handle(*window, PointerEvent(RegionEvent::Kind::LeftPress, wParam, lParam)); return TRUE;
         case WM_MBUTTONDOWN: Handle(*window, PointerEvent(RegionEvent::Kind::MiddlePress, wParam, lParam)); return TRUE;
         case WM_RBUTTONUP: OnContextMenu(*window, lParam); return TRUE;
