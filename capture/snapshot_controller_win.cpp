@@ -4,6 +4,8 @@
 
 #include "base/process.h"
 #include "capture/capture_templates_win.h"
+#include "capture/object_selection_win.h"
+#include "capture/region_selection_win.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -12,9 +14,6 @@ namespace {
 bool g_busy = false;
 void (*g_busyObserver)() = nullptr;
 int g_lastMode = -1;  // read from Flags on first use
-
-bool CaptureObject(CaptureResult&) { return false; }  // selection modes are not built yet
-bool CaptureRegion(CaptureResult&) { return false; }
 
 bool RunCapturePath(CaptureMode mode, CaptureResult& result) {
     // The main window selects the template when it starts; a capture before that needs one too.

@@ -97,7 +97,8 @@ add_test(NAME layers COMMAND bash ${CMAKE_SOURCE_DIR}/tests/check_layers.sh ${CM
 file(GLOB win_benches CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*_win.cpp)
 foreach(src ${win_benches})
   get_filename_component(name ${src} NAME_WE)
-  add_executable(${name} ${src})
+  # With the resources, for the programs that time the program's own windows.
+  add_executable(${name} ${src} $<TARGET_OBJECTS:vistrel_resources>)
   target_link_options(${name} PRIVATE -municode ${VISTREL_STATIC_LINK})
   target_link_libraries(${name} PRIVATE vistrel_core)
 endforeach()

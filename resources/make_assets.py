@@ -2,7 +2,8 @@
 """Generates Vistrel's binary resources into a folder: the program icon (icon 200, 32-bit with
 alpha at 16, 24, 32 and 48 pixels) and its 16-colour form (icon 210), the capture-mode, button,
 tool-bar and menu icons (32-bit with alpha; grey forms for disabled menu items), the colour
-picker's cursor and the shutter sound (WAVE 300). Drawn from code so that anyone can rebuild
+picker's cursor, the region selection's crosshair cursor (cursor 211) and the shutter sound
+(WAVE 300). Drawn from code so that anyone can rebuild
 them; the output is the same on every run.
 
 Usage: make_assets.py OUTPUT_FOLDER [--sheet CONTACT_SHEET.png]
@@ -717,7 +718,49 @@ def write_shutter(path):
         f.write(header + data)
 
 
-PROGRAM_FILES = ['vistrel.ico', 'vistrel16.ico', 'shutter.wav']
+def crosshair_pixel(x, y):
+    """'black', 'white' or None (transparent) for the 32 x 32 crosshair with its hot spot at
+    (13, 13): a black line of 27 pixels across and down through the hot spot, the outer seven
+    pixels of each arm edged in white so that it shows on dark screens, the hot-spot pixel
+    itself left clear so that the pixel under it stays visible."""
+    hot = 13
+    if (x, y) == (hot, hot):
+        return None
+    if (y == hot and 0 <= x <= 2 * hot) or (x == hot and 0 <= y <= 2 * hot):
+        return 'black'
+    outer = lambda v: 0 <= v <= 6 or 2 * hot - 6 <= v <= 2 * hot
+    if abs(y - hot) == 1 and outer(x):
+        return 'white'
+    if abs(x - hot) == 1 and outer(y):
+        return 'white'
+    return None
+
+
+def write_crosshair(path):
+    """A monochrome .cur: XOR bits (palette black, white) and the AND mask, rows bottom-up."""
+    size, hot = 32, 13
+    stride = size // 8
+    xor_rows, and_rows = [], []
+    for y in range(size - 1, -1, -1):
+        xor_row, and_row = bytearray(stride), bytearray(stride)
+        for x in range(size):
+            pixel = crosshair_pixel(x, y)
+            if pixel is None:
+                and_row[x // 8] |= 0x80 >> (x % 8)
+            elif pixel == 'white':
+                xor_row[x // 8] |= 0x80 >> (x % 8)
+        xor_rows.append(bytes(xor_row))
+        and_rows.append(bytes(and_row))
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 1, 0, 0, 0, 0, 2, 0)
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    image = header + palette + b''.join(xor_rows) + b''.join(and_rows)
+    out = struct.pack('<HHH', 0, 2, 1)
+    out += struct.pack('<BBBBHHII', size, size, 2, 0, hot, hot, len(image), 6 + 16)
+    with open(path, 'wb') as f:
+        f.write(out + image)
+
+
+PROGRAM_FILES = ['vistrel.ico', 'vistrel16.ico', 'shutter.wav', 'crosshair.cur']
 
 
 def output_files():
@@ -749,6 +792,7 @@ def main():
         program = [(size, [[camera_pixel(x, y, size) for x in range(size)] for y in range(size)])
                    for size in (16, 24, 32, 48)]
         write_contact_sheet(sheet, {200: program, **rendered}, cursors)
+    write_crosshair(os.path.join(out, 'crosshair.cur'))
 
 
 if __name__ == '__main__':

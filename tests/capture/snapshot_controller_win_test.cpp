@@ -8,6 +8,7 @@
 #include "base/process.h"
 #include "capture/snapshot_controller.h"
 #include "capture/current_image.h"
+#include "capture/frozen_screen_win.h"
 #include "resources/resource_ids.h"
 #include "settings/settings.h"
 
@@ -109,21 +110,38 @@ TEST_F(SnapshotControllerTest, FullScreenCapturesTheMonitorWithItsPixelsAndCurso
     EXPECT_EQ(CaptureMode::FullScreen, LastCaptureMode());
 }
 
+// While a selection runs, a timer of this thread cancels it (as Esc would) and notes the
+// process priority it finds.
+DWORD g_priorityDuringSelection = 0;
+
+void CALLBACK CancelSelection(HWND, UINT, UINT_PTR, DWORD) {
+    HWND selection = ActiveSelectionWindow();
+    if (!selection || !IsWindowVisible(selection)) return;
+    g_priorityDuringSelection = GetPriorityClass(GetCurrentProcess());
+    PostMessageW(selection, WM_COMMAND, IDCANCEL, 0);
+}
+
 TEST_F(SnapshotControllerTest, EachAttemptDiscardsThePreviousImage) {
     ASSERT_EQ(SnapshotOutcome::Captured, TakeSnapshot(CaptureMode::FullScreen, true));
     CurrentFile.path = L"C:\\shot.png";
     CurrentFile.format = 3;
-    // Object and Region selection are not available yet: the attempt fails cleanly, the old
-    // image is gone and the process priority is back where it was.
+    // A cancelled Region selection: the attempt fails, the old image is gone, the selection
+    // ran at high priority and the priority is back where it was.
     const DWORD priority = GetPriorityClass(GetCurrentProcess());
+    g_priorityDuringSelection = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CancelSelection);
     EXPECT_EQ(SnapshotOutcome::Failed, TakeSnapshot(CaptureMode::Region, true));
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(static_cast<DWORD>(HIGH_PRIORITY_CLASS), g_priorityDuringSelection);
     EXPECT_TRUE(CurrentImage.empty());
     EXPECT_EQ(L"", CurrentFile.path);
     EXPECT_EQ(0, CurrentFile.format);
     EXPECT_EQ(priority, GetPriorityClass(GetCurrentProcess()));
     EXPECT_EQ(CaptureMode::Region, LastCaptureMode());
     // Any other number takes the last mode.
+    const UINT_PTR again = SetTimer(nullptr, 0, 50, CancelSelection);
     EXPECT_EQ(SnapshotOutcome::Failed, TakeSnapshot(-1, true));
+    KillTimer(nullptr, again);
     EXPECT_EQ(CaptureMode::Region, LastCaptureMode());
 }
 

@@ -17,6 +17,8 @@
 //                appwindow  a second frame "Geometry Second" with WS_EX_APPWINDOW at
 //                           (X + WIDTH + 10, Y + HEIGHT - 50), 200 x 120
 //   nframe     a hidden top-level window of class "N_FRAME", as the WindowBlinds product has
+//   button     a framed window "Geometry Button" with a push button "Plain Button" (control
+//              id 100, 120 x 30) at (20, 20) of its client area
 // Default rectangle: 200 150 300 200. Every client area is filled with one colour: framed
 // 0x3C8CDC (RRGGBB), ellipse 0xDC3C3C, maximized 0x3CDC8C, tool 0x8C3CDC, panel dialog 0xC8C8C8
 // with a panel of 0x505050, main 0xC82828, owned 0x2828C8, second 0x28A028, shadow 0x202020.
@@ -165,6 +167,14 @@ HWND OpenCase(const wchar_t* name, int x, int y, int width, int height, bool men
     if (wcscmp(name, L"panel") == 0) return OpenPanelCase(x, y, width, height);
     if (wcscmp(name, L"app") == 0) return OpenApplicationCase(x, y, width, height, menu, shadow, appWindow);
     if (wcscmp(name, L"nframe") == 0) return Create(0, L"N_FRAME", L"", WS_POPUP, 0, 0, 10, 10, nullptr, 0);
+    if (wcscmp(name, L"button") == 0) {
+        HWND window = Create(0, kFilled, L"Geometry Button", kFramed, x, y, width, height, nullptr, 0x3C8CDC);
+        if (window) {
+            CreateWindowExW(0, L"Button", L"Plain Button", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 20, 120, 30, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(100)), g_fixture.module, nullptr);
+        }
+        return window;
+    }
     return nullptr;
 }
 

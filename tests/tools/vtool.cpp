@@ -16,6 +16,8 @@
 //   vtool windows                     list visible top-level windows
 //   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
 //   vtool mutex-gone NAME MS          wait until no process holds a mutex of that name
+//   vtool child-rect HWND ID          print "left top right bottom" of a child window, screen coordinates
+//   vtool ellipse-box L T R B         print the bounding box of CreateEllipticRgn(L, T, R, B)
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
@@ -243,6 +245,22 @@ int wmain(int argc, wchar_t** argv) {
             if (static_cast<LONG>(deadline - GetTickCount()) <= 0) return 1;
             Sleep(50);
         }
+    }
+    if (command == L"child-rect" && argc == 4) {
+        HWND child = GetDlgItem(ParseWindow(argv[2]), static_cast<int>(ParseNumber(argv[3])));
+        RECT rect = {};
+        if (!child || !GetWindowRect(child, &rect)) return 1;
+        std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        return 0;
+    }
+    if (command == L"ellipse-box" && argc == 6) {
+        HRGN region = CreateEllipticRgn(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]), _wtoi(argv[5]));
+        RECT box = {};
+        const int kind = region ? GetRgnBox(region, &box) : ERROR;
+        if (region) DeleteObject(region);
+        if (kind == ERROR) return 1;
+        std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right, box.bottom);
+        return 0;
     }
     if (command == L"windows" && argc == 2) {
         EnumWindows(PrintWindowProc, 0);
