@@ -40,5 +40,7 @@ bool IsUpdateCheckRunning(DWORD timeoutMs = 0);
 // The LastUpdate section of the settings file at iniPath (0 when missing).
 uint64_t ReadLastUpdateTime(const std::wstring& iniPath);
 bool WriteLastUpdateTime(const std::wstring& iniPath, uint64_t time);
+// Vistrel.ini in the program folder, where the LastUpdate section lives.
 std::wstring SettingsFileOfProgram();
+// The system time (UTC) in FILETIME units, as the last-check time is stored.
 uint64_t CurrentFileTime();
