@@ -4,11 +4,13 @@
 
 #include <cwchar>
 
+#include "app/main_window_timers.h"
 #include "app/shell.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings/message_boxes_win.h"
 #include "settings/settings.h"
+#include "update/update_check_win.h"
 
 namespace {
 
@@ -34,4 +36,6 @@ void ApplySettings(HWND mainWindow) {
     }
     UpdateStatusLine(false);
     SyncOptionsToolbar();
+    KillTimer(mainWindow, kUpdateCheckTimer);
+    if (g_settings.Flags & FlagsBit::CheckForUpdates) SetTimer(mainWindow, kUpdateCheckTimer, kPeriodicUpdateCheckMs, nullptr);
 }

@@ -11,5 +11,5 @@
 void ApplyLanguage(const std::wstring& name);
 
 // Brings the main window in line with the settings: top-most state, the status line and the
-// options tool bar.
+// options tool bar, and the periodic update check's timer.
 void ApplySettings(HWND mainWindow);

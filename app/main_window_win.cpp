@@ -39,6 +39,7 @@
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings/settings.h"
+#include "update/update_check_win.h"
 
 namespace {
 
@@ -380,6 +381,7 @@ void OnCommand(HWND window, UINT id, UINT code) {
             break;
         case CommandId::ClearBackground: ToggleOption(window, FlagsBit::ClearBackground, 20702); break;
         case CommandId::DelayedCapture: ToggleOption(window, FlagsBit::DelayedCapture, 20703); break;
+        case StringId::MenuCheckForUpdates: CheckForUpdatesNow(window); break;
         case 20701:
         case 20702:
         case 20703: OnOptionButton(window, id); break;
@@ -844,6 +846,8 @@ void OnTimer(HWND window, UINT_PTR id) {
         OnAutoOutputTimer(window);
     } else if (id == kPreviewResizeTimer) {
         OnPreviewResizeTimer(window, PreviewThumbnailBox());
+    } else if (id == kUpdateCheckTimer) {
+        RunPeriodicUpdateCheck(window);
     } else {
         KillTimer(window, id);
     }
@@ -899,6 +903,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (wParam == IDC_MODE_BUTTON) OnModeDropDown(window);
             return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
+        case kUpdateResult: HandleUpdateResult(window, wParam, lParam); return TRUE;
         case WM_THEMECHANGED: OnThemeChanged(window); return TRUE;
         case WM_CLOSE: OnClose(window); return TRUE;
         case WM_DESTROY: OnDestroy(); return TRUE;

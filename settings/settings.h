@@ -189,6 +189,10 @@ struct Settings {
     // Not 0: Copy and automatic copy also offer the picture as a PNG (registered format "PNG")
     // with its transparency, whenever it has any; CF_DIB is offered either way.
     int32_t ClipboardPng = 1;
+    // Where the update check finds the vendor's version file, and the page it offers to open
+    // when that file names a newer version.
+    std::wstring VersionFileUrl = L"https://www.quorvan.com/vistrel/version.txt";
+    std::wstring DownloadPageUrl = L"https://www.quorvan.com/vistrel/download/";
 
     std::vector<ExternalTool> Tools;
 

@@ -104,6 +104,8 @@ const KeyDef kGeneralKeys[] = {
     Int(L"MainWidth", &Settings::MainWidth),
     Int(L"MainHeight", &Settings::MainHeight),
     Hex(L"MainActions", &Settings::MainActions),
+    Text(L"VersionFileUrl", &Settings::VersionFileUrl),
+    Text(L"DownloadPageUrl", &Settings::DownloadPageUrl),
     Int(L"PaneWidth", &Settings::PaneWidth),
     Int(L"ClipboardPng", &Settings::ClipboardPng),
 };

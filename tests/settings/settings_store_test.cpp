@@ -205,6 +205,30 @@ TEST(SettingsStore, ClipboardPngIsOnUnlessTheFileSaysOtherwise) {
     }
 }
 
+// The update check's two addresses: the vendor's unless the file names others.
+TEST(SettingsStore, UpdateAddressesDefaultToTheVendorsAndCanBePointedElsewhere) {
+    const Settings defaults;
+    EXPECT_EQ(0u, defaults.VersionFileUrl.find(L"https://www.quorvan.com/"));
+    EXPECT_EQ(0u, defaults.DownloadPageUrl.find(L"https://www.quorvan.com/"));
+    FakeProfile file;
+    file.Set(L"General", L"Version", L"300");
+    Settings settings;
+    LoadSettingsFrom(settings, file.Io(), TestEnvironment());
+    EXPECT_EQ(defaults.VersionFileUrl, settings.VersionFileUrl);
+    EXPECT_EQ(defaults.DownloadPageUrl, settings.DownloadPageUrl);
+
+    file.Set(L"General", L"VersionFileUrl", L"http://127.0.0.1:8123/version.txt");
+    file.Set(L"General", L"DownloadPageUrl", L"C:\\tools\\record.exe");
+    LoadSettingsFrom(settings, file.Io(), TestEnvironment());
+    EXPECT_EQ(L"http://127.0.0.1:8123/version.txt", settings.VersionFileUrl);
+    EXPECT_EQ(L"C:\\tools\\record.exe", settings.DownloadPageUrl);
+
+    FakeProfile written;
+    ASSERT_TRUE(WriteSettingsTo(settings, written.Io(), TestEnvironment()));
+    EXPECT_EQ(L"http://127.0.0.1:8123/version.txt", *written.Raw(L"General", L"VersionFileUrl"));
+    EXPECT_EQ(L"C:\\tools\\record.exe", *written.Raw(L"General", L"DownloadPageUrl"));
+}
+
 TEST(SettingsStore, PathsExpandTokenAndEnvironment) {
     FakeProfile file;
     file.Set(L"General", L"Version", L"300");
