@@ -30,6 +30,10 @@ constexpr int kRowHeight = 24;
 constexpr int kRowIconLeft = 5;
 constexpr int kRowTextLeft = 28;
 constexpr int kSmallIconSize = 16;
+// The editor's program icon, in dialog units (resources/tools.rc).
+constexpr int kIconBoxLeft = 15;
+constexpr int kIconBoxTop = 20;
+constexpr int kIconBoxSize = 20;
 
 const wchar_t* const kNamePresets[] = {L"sshot-%NUM%", L"sshot-%NUM2%", L"sshot-%DATE%-[%NUM%]",
                                        L"sshot-%DATE%-[%TIME%]"};
@@ -107,6 +111,12 @@ INT_PTR OnEditorInit(HWND dialog, EditorState* state) {
     SetDlgItemTextW(dialog, IDC_TOOL_FOLDER, tool.SaveDir.c_str());
     FillNameList(dialog, tool.SaveName);
     FillFormatList(dialog, tool.SaveFormat);
+    // An icon static made without an icon may size itself to nothing; it gets the square the
+    // template gives it.
+    RECT iconBox = {kIconBoxLeft, kIconBoxTop, kIconBoxLeft + kIconBoxSize, kIconBoxTop + kIconBoxSize};
+    MapDialogRect(dialog, &iconBox);
+    SetWindowPos(GetDlgItem(dialog, IDC_TOOL_ICON), nullptr, iconBox.left, iconBox.top, iconBox.right - iconBox.left,
+                 iconBox.bottom - iconBox.top, SWP_NOZORDER | SWP_NOACTIVATE);
     RefreshEditorIcon(dialog);
     CenterWindow(dialog, GetWindow(dialog, GW_OWNER));
     return TRUE;

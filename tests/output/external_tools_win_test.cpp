@@ -218,9 +218,13 @@ TEST(ExternalToolEditor, FieldsInAndOutAndTheMissingTitle) {
     struct Seen {
         std::wstring nameList0, nameText, boxText, folder;
         LRESULT format = -1, names = -1;
-        bool minimize = false, noPrompt = true, boxShown = false, stillOpen = false;
+        bool minimize = false, noPrompt = true, boxShown = false, stillOpen = false, icon = false;
+        RECT iconRect = {};
     } seen;
     WindowWatcher watcher(L"External Tool", [&](HWND dialog) {
+        const HWND icon = GetDlgItem(dialog, IDC_TOOL_ICON);
+        seen.icon = SendMessageW(icon, STM_GETICON, 0, 0) != 0;
+        GetClientRect(icon, &seen.iconRect);
         const HWND names = GetDlgItem(dialog, IDC_TOOL_NAME);
         seen.names = SendMessageW(names, CB_GETCOUNT, 0, 0);
         wchar_t first[256] = {};
@@ -257,6 +261,9 @@ TEST(ExternalToolEditor, FieldsInAndOutAndTheMissingTitle) {
     const bool ok = ShowExternalToolEditor(nullptr, tool);
     watcher.Join();
     ASSERT_TRUE(watcher.found());
+    EXPECT_TRUE(seen.icon) << "no program icon";
+    EXPECT_GE(seen.iconRect.right, 16);
+    EXPECT_GE(seen.iconRect.bottom, 16);
     EXPECT_EQ(5, seen.names);  // its own template first, then the four presets
     EXPECT_EQ("own-%NUM%", Narrow(seen.nameList0));
     EXPECT_EQ("own-%NUM%", Narrow(seen.nameText));
