@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned kBaseFlags = 0x347D1000;  // no capture at start, no automatic saving
 constexpr unsigned kNoPrompt = 0x40000000;    // the tool's "Do not prompt for file name"
+constexpr unsigned kMinimizeAfterRun = 0x80000000;
 constexpr char kMainCommand[] = "0x0111";     // WM_COMMAND
 constexpr char kStatusLine[] = "1098";
 // The dialogs' controls (resources/tools_ids.h).
@@ -31,6 +32,7 @@ constexpr char kToolsRemove[] = "3404";
 constexpr char kToolsMoveUp[] = "3405";
 constexpr char kToolTitle[] = "3504";
 constexpr char kToolCommand[] = "3506";
+constexpr char kToolBrowse[] = "3507";
 constexpr char kToolParameters[] = "3509";
 constexpr char kOk[] = "1";
 constexpr char kClose[] = "2";
@@ -194,7 +196,7 @@ TEST(Tools, ThirdToolCommandWithTwoToolsDoesNothing) {
     EXPECT_EQ(0, vistrel.Stop());
 }
 
-// Alt+0 sends command 20611: the tenth tool.
+// Alt+0 sends command 20611: the tenth tool, which also asks for the main window to go.
 TEST(Tools, TenthToolRuns) {
     VistrelInstance vistrel("tool-tenth");
     const std::string root = RootOf(vistrel);
@@ -202,16 +204,22 @@ TEST(Tools, TenthToolRuns) {
     MakeDirectories(shots);
     std::vector<ToolSpec> tools;
     for (int i = 0; i < 9; ++i) tools.push_back({"Tool " + std::to_string(i + 1), "", "%IMGPATH%", WindowsPath(shots)});
-    tools.push_back({"Tenth", WindowsPath(InstallRecorder(root + "/tenth")), "-t %IMGPATH%", WindowsPath(shots)});
+    tools.push_back({"Tenth", WindowsPath(InstallRecorder(root + "/tenth")), "-t %IMGPATH%", WindowsPath(shots),
+                     "sshot-%NUM%", kNoPrompt | kMinimizeAfterRun});
     vistrel.WriteIni(Ini(tools));
     const std::string main = StartWithCapture(vistrel);
     ASSERT_NE("", main);
+    ASSERT_TRUE(WaitUntil([&] { return vistrel.Tool({"info", main}).output.rfind("1 0", 0) == 0; }, 10000))
+        << "the main window is not shown";
     ASSERT_EQ(0, vistrel.Tool({"post", main, kMainCommand, ToolCommand(9), "0"}).exitCode);
     ASSERT_TRUE(WaitForFile(root + "/tenth/arguments.txt", 30000)) << "the folder holds: " << Listing(shots);
     const std::vector<std::string> lines = Lines(ReadAll(root + "/tenth/arguments.txt"));
     ASSERT_EQ(3u, lines.size());
     EXPECT_EQ("-t", lines[1]);
     EXPECT_EQ(WindowsPath(shots + "/sshot-1.png"), lines[2]);
+    // "Minimize Vistrel after command execution": the main window goes as its minimise does.
+    EXPECT_TRUE(WaitUntil([&] { return vistrel.Tool({"info", main}).output.rfind("1 0", 0) != 0; }, 10000))
+        << "the main window stayed: " << vistrel.Tool({"info", main}).output;
     EXPECT_EQ(0, vistrel.Stop());
 }
 
@@ -277,7 +285,7 @@ bool Screenshot(const std::string& title, const std::string& path) {
         5000, 250);
 }
 
-// New (with the empty-title message first), Move Up, Edit of a built-in tool under its
+// New (with the empty-title message first, then a program chosen with Browse), Move Up, Edit of a built-in tool under its
 // localised title, Edit that renames the other built-in tool, Remove; then the settings file
 // after /exit /wait. The language file gives the built-in tools other shown titles, so that a
 // kept title and the stored one differ.
@@ -314,6 +322,14 @@ TEST(Tools, CustomizeRoundTripReadBackFromTheSettingsFile) {
     ASSERT_EQ(0, vistrel.Tool({"press", box.output, kOk}).exitCode);
     ASSERT_EQ(0, vistrel.Tool({"gone", box.output, "5000"}).exitCode);
     EXPECT_EQ(0, vistrel.Tool({"dialog", "External Tool", "2000"}).exitCode) << "the editor closed";
+    // Browse: the chosen program's version resource names the tool.
+    ASSERT_EQ(0, vistrel.Tool({"press", editor.output, kToolBrowse}).exitCode);
+    const std::string program = WindowsPath(vistrel.exePath());
+    RunWine({"explorer", "/desktop=" + vistrel.desktopName() + ",1600x1200", WinBuildPath("save_dialog_fill.exe"), "Open",
+             "20000", program});
+    EXPECT_TRUE(WaitUntil([&] { return vistrel.Tool({"text", editor.output, kToolCommand}).output == program; }, 10000))
+        << "command: " << vistrel.Tool({"text", editor.output, kToolCommand}).output;
+    EXPECT_EQ("Vistrel Screenshot Studio", vistrel.Tool({"text", editor.output, kToolTitle}).output);
     vistrel.Tool({"set-text", editor.output, kToolTitle, "Fresh"});
     vistrel.Tool({"set-text", editor.output, kToolCommand, "C:\\fresh.exe"});
     vistrel.Tool({"set-text", editor.output, kToolParameters, "-x %IMGPATH%"});
