@@ -31,8 +31,10 @@
 #include "controls/custom_controls_win.h"
 #include "imaging/effects.h"
 #include "output/clipboard_win.h"
+#include "output/external_tools_win.h"
 #include "output/open_image_win.h"
 #include "output/save_win.h"
+#include "output/tool_list.h"
 #include "resources/command_ids.h"
 #include "resources/icon_ids.h"
 #include "resources/resource_ids.h"
@@ -351,6 +353,14 @@ void OnCommand(HWND window, UINT id, UINT code) {
         SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(id - CommandId::CaptureFirst)));
         UpdateModeButton(window);
         StartCapture(window, -1);
+        return;
+    }
+    // The external tools until the command table takes them over (its menus rebuild then).
+    if (id == kCustomizeToolsCommand) return ShowCustomizeToolsDialog(window);
+    if (const int tool = ToolIndexOfCommand(id); tool >= 0) {
+        const ToolRunResult run = RunTool(window, tool);
+        ShowSaveOutcome(CurrentFile.saved);
+        if (run.minimizeMain && IsWindowVisible(window)) PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         return;
     }
     const ThumbnailBox thumbnail = PreviewThumbnailBox();

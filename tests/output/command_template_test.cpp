@@ -40,6 +40,29 @@ TEST(CommandTemplate, Expansion) {
     }
 }
 
+// The path goes in whole: its own blanks, '&', '%' and '!' are copied into the quotes, and a
+// placeholder-looking part of it is never expanded again.
+TEST(CommandTemplate, PathIsOneQuotedArgumentWhateverItHolds) {
+    const struct {
+        const wchar_t* path;
+        const wchar_t* commandTemplate;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"C:\\My Shots\\a b.png", L"%IMGPATH%", L"\"C:\\My Shots\\a b.png\""},
+        {L"C:\\S\\Tom & Jerry.png", L"/open %IMGPATH%", L"/open \"C:\\S\\Tom & Jerry.png\""},
+        {L"C:\\S\\50% off.png", L"%IMGPATH% -q", L"\"C:\\S\\50% off.png\" -q"},
+        {L"C:\\S\\%DATE%%TIME%.png", L"%IMGPATH%", L"\"C:\\S\\%DATE%%TIME%.png\""},
+        {L"C:\\S\\%IMGPATH%.png", L"x %IMGPATH% y", L"x \"C:\\S\\%IMGPATH%.png\" y"},
+        {L"C:\\S\\hi!^there!.png", L"\"%IMGPATH%\"", L"\"C:\\S\\hi!^there!.png\""},
+        {L"C:\\S\\a b & c %d% !e!.png", L"-i \"%IMGPATH%\" -o %imgpath%",
+         L"-i \"C:\\S\\a b & c %d% !e!.png\" -o \"C:\\S\\a b & c %d% !e!.png\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Narrow(c.expected), Narrow(ExpandCommandTemplate(c.commandTemplate, kTime, c.path)))
+            << Narrow(c.commandTemplate) << " with " << Narrow(c.path);
+    }
+}
+
 TEST(CommandTemplate, PastedImageHasZeroDate) {
     EXPECT_EQ("0-00-00 00-00-00", Narrow(ExpandCommandTemplate(L"%DATE% %TIME%", TemplateTime(), L"")));
 }

@@ -13,6 +13,8 @@
 //   vtool dialog TITLE MS             wait for a visible message box / dialog with TITLE
 //   vtool dialog-text HWND            print the texts of its static controls
 //   vtool press HWND BUTTON_ID        click a button of a dialog
+//   vtool set-text HWND CONTROL_ID TEXT   put TEXT into a control of a dialog
+//   vtool select HWND CONTROL_ID ROW  select a list box row, notifying the dialog as a click does
 //   vtool windows                     list visible top-level windows
 //   vtool count CLASS TITLE           print how many top-level windows (hidden ones too) match
 //   vtool mutex-gone NAME MS          wait until no process holds a mutex of that name
@@ -228,6 +230,27 @@ int wmain(int argc, wchar_t** argv) {
         HWND button = GetDlgItem(ParseWindow(argv[2]), id);
         if (!button) return 1;
         PostMessageW(ParseWindow(argv[2]), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        return 0;
+    }
+    if (command == L"set-text" && argc == 5) {
+        const HWND control = GetDlgItem(ParseWindow(argv[2]), static_cast<int>(ParseNumber(argv[3])));
+        DWORD_PTR result = 0;
+        if (!control || !SendMessageTimeoutW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[4]), SMTO_NORMAL, 5000,
+                                             &result)) {
+            return 1;
+        }
+        return 0;
+    }
+    if (command == L"select" && argc == 5) {
+        const HWND dialog = ParseWindow(argv[2]);
+        const int id = static_cast<int>(ParseNumber(argv[3]));
+        const HWND list = GetDlgItem(dialog, id);
+        DWORD_PTR result = 0;
+        if (!list || !SendMessageTimeoutW(list, LB_SETCURSEL, ParseNumber(argv[4]), 0, SMTO_NORMAL, 5000, &result) ||
+            static_cast<LRESULT>(result) == LB_ERR) {
+            return 1;
+        }
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         return 0;
     }
     if (command == L"count" && argc == 4) {
