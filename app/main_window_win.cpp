@@ -15,6 +15,7 @@
 #include "imaging/effects.h"
 #include "output/clipboard_win.h"
 #include "output/open_image_win.h"
+#include "output/print_win.h"
 #include "output/save_win.h"
 #include "resources/command_ids.h"
 #include "resources/resource_ids.h"
@@ -127,6 +128,9 @@ void OnCommand(HWND window, UINT id) {
         case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
         case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
         case CommandId::CopyFullPath: CopyPath(window); break;
+        case CommandId::Print: PrintCommand(window, true); break;
+        case CommandId::PrintNow: PrintCommand(window, false); break;
+        case CommandId::PageSetup: PageSetupCommand(window); break;
         case CommandId::AutoSave: OnAutoSaveCommand(); break;
         case CommandId::AutoCopy: OnAutoCopyCommand(); break;
         case CommandId::IncludeCursor:
