@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "app/about_box_win.h"
 #include "app/capture_sequence_win.h"
 #include "app/main_window_timers.h"
 #include "app/shell.h"
@@ -131,6 +132,7 @@ void OnCommand(HWND window, UINT id) {
         case CommandId::Print: PrintCommand(window, true); break;
         case CommandId::PrintNow: PrintCommand(window, false); break;
         case CommandId::PageSetup: PageSetupCommand(window); break;
+        case CommandId::About: ShowAboutBox(window); break;
         case CommandId::AutoSave: OnAutoSaveCommand(); break;
         case CommandId::AutoCopy: OnAutoCopyCommand(); break;
         case CommandId::IncludeCursor:
