@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/about_box_win.h"
 #include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
 #include "app/main_window_layout.h"
@@ -32,6 +33,7 @@
 #include "imaging/effects.h"
 #include "output/clipboard_win.h"
 #include "output/open_image_win.h"
+#include "output/print_win.h"
 #include "output/save_win.h"
 #include "resources/command_ids.h"
 #include "resources/icon_ids.h"
@@ -372,6 +374,10 @@ void OnCommand(HWND window, UINT id, UINT code) {
         case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
         case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
         case CommandId::CopyFullPath: CopyPath(window); break;
+        case CommandId::Print: PrintCommand(window, true); break;
+        case CommandId::PrintNow: PrintCommand(window, false); break;
+        case CommandId::PageSetup: PageSetupCommand(window); break;
+        case CommandId::About: ShowAboutBox(window); break;
         case CommandId::AutoSave: OnAutoSaveCommand(); break;
         case CommandId::AutoCopy: OnAutoCopyCommand(); break;
         case CommandId::IncludeCursor:

@@ -12,6 +12,8 @@ constexpr unsigned SaveAs = StringId::MenuSaveAs;
 constexpr unsigned SaveThumbnailAs = StringId::MenuSaveThumbnailAs;
 constexpr unsigned Print = StringId::MenuPrint;
 constexpr unsigned PageSetup = StringId::MenuPageSetup;
+// Ctrl+Shift+P: print on the default printer without the dialog; no menu item.
+constexpr unsigned PrintNow = 20309;
 constexpr unsigned Exit = StringId::MenuExit;
 constexpr unsigned Copy = StringId::MenuCopy;
 constexpr unsigned CopyThumbnail = StringId::MenuCopyThumbnail;
@@ -24,6 +26,8 @@ constexpr unsigned Settings = StringId::MenuSettings;
 constexpr unsigned IncludeCursor = StringId::MenuIncludeCursor;
 constexpr unsigned ClearBackground = StringId::MenuClearBackground;
 constexpr unsigned DelayedCapture = StringId::MenuDelayedCapture;
+constexpr unsigned CheckForUpdates = StringId::MenuCheckForUpdates;
+constexpr unsigned About = StringId::MenuAbout;
 // The five capture commands, CaptureFirst + CaptureMode.
 constexpr unsigned CaptureFirst = StringId::MenuCaptureFullScreen;
 constexpr unsigned CaptureLast = StringId::MenuCaptureRegion;
