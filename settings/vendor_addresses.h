@@ -3,6 +3,7 @@
 // question, the Help menu and the General page). Plain constants only.
 #pragma once
 
+inline constexpr wchar_t kVendorHelpPage[] = L"https://www.quorvan.com/help/";
 inline constexpr wchar_t kVendorHomePage[] = L"https://www.quorvan.com/";
 inline constexpr wchar_t kVendorHomePageText[] = L"www.quorvan.com";
 inline constexpr wchar_t kVendorSupportMail[] = L"mailto:support@quorvan.com";
