@@ -172,9 +172,9 @@ void SetTextsFromLookup(HMENU menu) {
         info.cbSize = sizeof(info);
         info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
         if (!GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info)) continue;
-        if (info.hSubMenu) {
-            SetTextsFromLookup(info.hSubMenu);
-        } else if (!(info.fType & MFT_SEPARATOR)) {
+        if (info.hSubMenu) SetTextsFromLookup(info.hSubMenu);
+        // A drop-down's own item has the id of its text too (the menu bar's resource names it).
+        if (!(info.fType & MFT_SEPARATOR) && info.wID != 0) {
             const std::wstring text = GetText(info.wID);
             MENUITEMINFOW set = {};
         set.cbSize = sizeof(set);
@@ -327,6 +327,12 @@ bool OnMenuIconDraw(const DRAWITEMSTRUCT& draw) {
                    DST_ICON | DSS_DISABLED);
     }
     return true;
+}
+
+unique_hmenu BuildMainMenu() {
+    unique_hmenu menu(LoadMenuW(ProgramModule(), MAKEINTRESOURCEW(IDM_MAIN_MENU)));
+    if (menu) SetTextsFromLookup(menu.get());
+    return menu;
 }
 
 PopupMenu::PopupMenu(int resourceId) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/command_table.h"
+#include "base/win32_handles.h"
 
 // The icon tables, loaded when the main window starts and freed when it ends.
 void LoadMenuIcons();
@@ -31,6 +32,10 @@ UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner);
 // The owner-drawn icons of TrackMenuWithIcons: true when the item was one of them.
 bool OnMenuIconMeasure(MEASUREITEMSTRUCT& measure);
 bool OnMenuIconDraw(const DRAWITEMSTRUCT& draw);
+
+// The menu bar's contents: File, Edit, Capture, Options (with its Capture sub-menu), Tools
+// and Help, texts from the string lookup. The menu bar control that shows them comes later.
+unique_hmenu BuildMainMenu();
 
 // A menu resource's pop-up with every item's text from the string lookup. Owns the menu.
 class PopupMenu {

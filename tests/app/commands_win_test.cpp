@@ -315,6 +315,66 @@ TEST_F(CommandsTest, MenuInitGreysAndChecksTheItems) {
     }
 }
 
+// Ids of a drop-down in order, 0 for a separator, -1 in front of a sub-menu's own ids.
+std::vector<int> IdsOf(HMENU menu) {
+    std::vector<int> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        ids.push_back((info.fType & MFT_SEPARATOR) ? 0 : static_cast<int>(info.wID));
+        if (info.hSubMenu) {
+            ids.push_back(-1);
+            for (int id : IdsOf(info.hSubMenu)) ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+TEST_F(CommandsTest, MenuBarContentsAndTheirStatesOnMenuInit) {
+    OpenMainWindow();
+    unique_hmenu bar = BuildMainMenu();
+    ASSERT_NE(nullptr, bar.get());
+    const struct {
+        const char* title;
+        std::vector<int> ids;
+    } menus[] = {
+        {"&File", {20301, 20302, 0, 20303, 20304, 20305, 0, 20306, 20307, 0, 20308}},
+        {"&Edit", {20351, 20352, 20353, 0, 20354}},
+        {"&Capture", {20521, 20522, 20523, 20524, 20525}},
+        {"&Options", {20440, -1, 20441, 20442, 20443, 0, 20401, 20402, 0, 20403}},
+        {"&Tools", {20601}},
+        {"&Help", {20551, 0, 20552, 20553, 0, 20554, 0, 20555}},
+    };
+    ASSERT_EQ(static_cast<int>(std::size(menus)), GetMenuItemCount(bar.get()));
+    for (int i = 0; i < GetMenuItemCount(bar.get()); ++i) {
+        wchar_t title[64] = {};
+        GetMenuStringW(bar.get(), static_cast<UINT>(i), title, 64, MF_BYPOSITION);
+        EXPECT_EQ(menus[i].title, Narrow(title));
+        EXPECT_EQ(menus[i].ids, IdsOf(GetSubMenu(bar.get(), i))) << menus[i].title;
+    }
+    wchar_t text[64] = {};
+    GetMenuStringW(bar.get(), 20303, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ("&Save\tCtrl+S", Narrow(text));
+    GetMenuStringW(bar.get(), 20443, text, 64, MF_BYCOMMAND);
+    EXPECT_EQ("Enable &delayed capture", Narrow(text));
+
+    // Without an image File and Edit show their picture commands grey; Options its checks.
+    EmptyTheClipboard();
+    g_settings.Flags |= FlagsBit::AutoCopy | FlagsBit::ClearBackground;
+    for (int index : {0, 1, 3}) SendMessageW(window_, kMenuInit, index, reinterpret_cast<LPARAM>(GetSubMenu(bar.get(), index)));
+    for (UINT id : {20303u, 20304u, 20305u, 20306u, 20307u, 20351u, 20352u, 20353u, 20354u, 20403u}) {
+        EXPECT_TRUE(GetMenuState(bar.get(), id, MF_BYCOMMAND) & MF_GRAYED) << "item " << id;
+    }
+    for (UINT id : {20301u, 20302u, 20308u, 20401u, 20402u}) {
+        EXPECT_FALSE(GetMenuState(bar.get(), id, MF_BYCOMMAND) & MF_GRAYED) << "item " << id;
+    }
+    EXPECT_TRUE(GetMenuState(bar.get(), 20402, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(GetMenuState(bar.get(), 20442, MF_BYCOMMAND) & MF_CHECKED) << "in the Capture sub-menu";
+    EXPECT_FALSE(GetMenuState(bar.get(), 20401, MF_BYCOMMAND) & MF_CHECKED);
+}
+
 TEST_F(CommandsTest, PopUpMenusComeFromTheirResourcesWithTheLookupTexts) {
     OpenMainWindow();
     const struct {
