@@ -13,11 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "app/commands_win.h"
 #include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_state.h"
 #include "app/main_window_timers.h"
+#include "app/menus_win.h"
 #include "app/preview_worker_win.h"
 #include "app/shell.h"
 #include "base/dynamic_functions_win.h"
@@ -30,11 +32,7 @@
 #include "capture/snapshot_controller.h"
 #include "controls/custom_controls_win.h"
 #include "imaging/effects.h"
-#include "output/clipboard_win.h"
-#include "output/external_tools_win.h"
 #include "output/open_image_win.h"
-#include "output/save_win.h"
-#include "output/tool_list.h"
 #include "resources/command_ids.h"
 #include "resources/icon_ids.h"
 #include "resources/resource_ids.h"
@@ -165,6 +163,8 @@ void Relayout(HWND window) {
 
 // --- Texts, the mode button, the effect switches and the tool bar --------------------------
 
+}  // namespace
+
 void UpdateModeButton(HWND window) {
     const uint32_t mode = static_cast<uint32_t>(ModeNumber(LastCaptureMode()));
     const HWND button = Item(window, IDC_MODE_BUTTON);
@@ -172,6 +172,8 @@ void UpdateModeButton(HWND window) {
     SetWindowTextW(button, textId ? GetText(textId).c_str() : L"");
     SetButtonIcon(button, static_cast<int>(CaptureModeIconId(mode)));
 }
+
+namespace {
 
 void OnReloadTexts(HWND window) {
     SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
@@ -267,211 +269,10 @@ void SetOptionButtonState(HWND toolbar, UINT command, bool checked) {
     if (toolbar && HasOptionButton(command)) SendMessageW(toolbar, TB_CHECKBUTTON, command, MAKELPARAM(checked, 0));
 }
 
-// --- Commands ---------------------------------------------------------------------------
-
-// The current image changed under the window: the preview and the status line follow.
-void ShowNewImage(bool changed) {
-    if (!changed) return;
-    RequestPreview();
-    UpdateStatusLine(false);
-}
-
-// A file that was just opened is what is on the disk: it shows without the changed mark.
-void ShowOpenedImage(bool changed) {
-    if (!changed) return;
-    RequestPreview();
-    UpdateStatusLine(true);
-}
-
-// A save that wrote the file shows it as the current, saved file.
-void ShowSaveOutcome(bool saved) {
-    if (saved) UpdateStatusLine(true);
-}
-
-// An effect or an option that changes the output: a new preview, the file no longer matches
-// the picture, and the automatic output runs again.
-void OnOutputChanged() {
-    if (!CurrentImage.empty()) RequestPreview();
-    UpdateStatusLine(false);
-}
-
-void OnEffectSwitch(HWND window, int controlId) {
-    for (const EffectSwitch& s : kEffectSwitches) {
-        if (s.controlId != controlId) continue;
-        if (IsDlgButtonChecked(window, controlId) == BST_CHECKED) {
-            g_settings.Effects |= s.effectsBit;
-        } else {
-            g_settings.Effects &= ~s.effectsBit;
-        }
-    }
-    OnOutputChanged();
-    ArmAutoOutput(AutoOutputEvent::EffectsChanged);
-}
-
-void OnOptionButton(HWND window, UINT command) {
-    const MainWindowRecord* record = RecordOf(window);
-    if (!record || !record->optionsToolbar) return;
-    for (const OptionButton& b : kOptionButtons) {
-        if (b.command != command) continue;
-        const bool checked = SendMessageW(record->optionsToolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
-        if (checked) {
-            g_settings.Flags |= b.flagsBit;
-        } else {
-            g_settings.Flags &= ~b.flagsBit;
-        }
-        if (b.flagsBit == FlagsBit::IncludeCursor) OnOutputChanged();
-    }
-}
-
-void ToggleOption(HWND window, uint32_t bit, UINT button) {
-    g_settings.Flags ^= bit;
-    const MainWindowRecord* record = RecordOf(window);
-    if (record) SetOptionButtonState(record->optionsToolbar, button, (g_settings.Flags & bit) != 0);
-}
-
-void StorePositionIfVisible(HWND window) {
-    if (!IsWindowVisible(window) || IsIconic(window)) return;
-    RECT rect;
-    GetWindowRect(window, &rect);
-    g_settings.MainPosX = rect.left;
-    g_settings.MainPosY = rect.top;
-}
-
-void OnClose(HWND window) {
-    StorePositionIfVisible(window);
-    DestroyWindow(window);
-}
-
-void OnCommand(HWND window, UINT id, UINT code) {
-    if (id >= IDC_EFFECT_SHADOW && id <= IDC_EFFECT_RESIZE) {
-        if (code == BN_CLICKED) OnEffectSwitch(window, static_cast<int>(id));
-        return;
-    }
-    // Only clicks, menu items and accelerators are commands; other notifications are not.
-    if (code > 1) return;
-    if (id >= CommandId::CaptureFirst && id <= CommandId::CaptureLast) {
-        SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(id - CommandId::CaptureFirst)));
-        UpdateModeButton(window);
-        StartCapture(window, -1);
-        return;
-    }
-    // The external tools until the command table takes them over (its menus rebuild then).
-    if (id == kCustomizeToolsCommand) return ShowCustomizeToolsDialog(window);
-    if (const int tool = ToolIndexOfCommand(id); tool >= 0) {
-        const ToolRunResult run = RunTool(window, tool);
-        ShowSaveOutcome(CurrentFile.saved);
-        if (run.minimizeMain && IsWindowVisible(window)) PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        return;
-    }
-    const ThumbnailBox thumbnail = PreviewThumbnailBox();
-    switch (id) {
-        case IDOK:
-        case IDC_NEW_SNAPSHOT:
-        case CommandId::NewSnapshot: StartCapture(window, -1); break;
-        case CommandId::OpenImage: ShowOpenedImage(OpenImageCommand(window)); break;
-        case IDC_SAVE:
-        case CommandId::SaveAs:
-            if (!CurrentImage.empty()) ShowSaveOutcome(SaveAsCommand(window, nullptr));
-            break;
-        case CommandId::Save:
-            if (!CurrentImage.empty()) ShowSaveOutcome(SaveCommand(window));
-            break;
-        case CommandId::SaveThumbnailAs:
-            if (!CurrentImage.empty()) ShowSaveOutcome(SaveAsCommand(window, &thumbnail));
-            break;
-        case CommandId::Copy: CopyPicture(window, nullptr); break;
-        case CommandId::CopyThumbnail: CopyPicture(window, &thumbnail); break;
-        case CommandId::Paste: ShowNewImage(PastePicture(window)); break;
-        case CommandId::CopyFullPath: CopyPath(window); break;
-        case CommandId::AutoSave: OnAutoSaveCommand(); break;
-        case CommandId::AutoCopy: OnAutoCopyCommand(); break;
-        case CommandId::IncludeCursor:
-            ToggleOption(window, FlagsBit::IncludeCursor, 20701);
-            OnOutputChanged();
-            break;
-        case CommandId::ClearBackground: ToggleOption(window, FlagsBit::ClearBackground, 20702); break;
-        case CommandId::DelayedCapture: ToggleOption(window, FlagsBit::DelayedCapture, 20703); break;
-        case StringId::MenuCheckForUpdates: CheckForUpdatesNow(window); break;
-        case 20701:
-        case 20702:
-        case 20703: OnOptionButton(window, id); break;
-        case IDC_CLOSE:
-        case IDCANCEL: OnClose(window); break;
-        default: break;
-    }
-}
-
 // A MainActions code: the command it stands for, sent as a click would send it.
 void RunMainAction(HWND window, uint32_t actionCode) {
     const uint32_t command = MainActionCommand(actionCode);
     if (command != 0) SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
-// --- Pop-up menus -------------------------------------------------------------------------
-
-// The preview menu: save, copy, the path. Opened from the left button, it reacts to that
-// button only.
-void ShowPreviewMenu(HWND window, POINT screen, bool leftButtonOnly) {
-    unique_hmenu menu(CreatePopupMenu());
-    if (!menu) return;
-    const bool hasPath = !CurrentFile.path.empty();
-    std::wstring save;
-    if (hasPath) {
-        save = GetFormatText(StringId::PreviewMenuSaveFile);
-        const size_t at = save.find(L"%s");
-        if (at != std::wstring::npos) save.replace(at, 2, std::wstring(FileNamePart(CurrentFile.path)));
-    } else {
-        save = GetText(StringId::PreviewMenuSave);
-    }
-    const UINT greyWithoutPath = hasPath ? MF_ENABLED : MF_GRAYED;
-    AppendMenuW(menu.get(), MF_STRING, CommandId::Save, save.c_str());
-    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.get(), MF_STRING, CommandId::Copy, GetText(StringId::PreviewMenuCopy).c_str());
-    AppendMenuW(menu.get(), MF_STRING | greyWithoutPath, CommandId::CopyFullPath,
-                GetText(StringId::PreviewMenuCopyFullPath).c_str());
-    AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu.get(), MF_STRING | greyWithoutPath, 20320, GetText(StringId::PreviewMenuOpenFileLocation).c_str());
-    // A pop-up menu of a window in the background closes properly only when that window is in
-    // front and gets a message after the menu ends.
-    SetForegroundWindow(window);
-    const UINT buttons = leftButtonOnly ? TPM_LEFTBUTTON : TPM_RIGHTBUTTON;
-    const UINT command = static_cast<UINT>(TrackPopupMenuEx(
-        menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | buttons, screen.x, screen.y, window, nullptr));
-    PostMessageW(window, WM_NULL, 0, 0);
-    if (command != 0) SendMessageW(window, WM_COMMAND, MAKEWPARAM(command, 0), 0);
-}
-
-void ShowPreviewMenuAtCursor(HWND window) {
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ShowPreviewMenu(window, cursor, false);
-}
-
-HICON ModeMenuIcon(UINT commandId, bool) {
-    if (commandId < StringId::ModeFullScreen || commandId > StringId::ModeRegion) return nullptr;
-    const int icon = IDI_MODE_FULL_SCREEN + static_cast<int>(commandId - StringId::ModeFullScreen);
-    return static_cast<HICON>(LoadImageW(ProgramModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_SHARED));
-}
-
-// The capture-mode menu below the mode button: the choice only selects the mode.
-void OnModeDropDown(HWND window) {
-    const HWND button = Item(window, IDC_MODE_BUTTON);
-    unique_hmenu menu(CreatePopupMenu());
-    if (!menu) return;
-    for (UINT id = StringId::ModeFullScreen; id <= StringId::ModeRegion; ++id) {
-        AppendMenuW(menu.get(), MF_STRING, id, GetText(id).c_str());
-    }
-    SetMenuDefaultItem(menu.get(), StringId::ModeFullScreen + static_cast<UINT>(ModeNumber(LastCaptureMode())), FALSE);
-    RECT rect{};
-    GetWindowRect(button, &rect);
-    SetForegroundWindow(window);
-    const UINT chosen = TrackModeMenu(menu.get(), POINT{rect.left, rect.bottom}, window, &rect,
-                                      rect.right - rect.left, ModeMenuIcon);
-    PostMessageW(window, WM_NULL, 0, 0);
-    if (chosen >= StringId::ModeFullScreen && chosen <= StringId::ModeRegion) {
-        SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(chosen - StringId::ModeFullScreen)));
-        UpdateModeButton(window);
-    }
 }
 
 // --- The splitter, the preview pane and the arrow under it ---------------------------------
@@ -659,6 +460,7 @@ void DrawPreviewArrow(const DRAWITEMSTRUCT& item) {
 }
 
 bool OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType == ODT_MENU) return OnMenuIconDraw(item);
     switch (item.CtlID) {
         case IDC_NEW_SNAPSHOT:
         case IDC_SAVE:
@@ -720,6 +522,21 @@ void OnMouseWheel(HWND window, WPARAM wParam) {
     const uint32_t next = CaptureModeAfterWheel(mode, GET_WHEEL_DELTA_WPARAM(wParam));
     SetLastCaptureMode(CaptureModeOf(static_cast<int32_t>(next)));
     UpdateModeButton(window);
+}
+
+void StorePositionIfVisible(HWND window) {
+    if (!IsWindowVisible(window) || IsIconic(window)) return;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    g_settings.MainPosX = rect.left;
+    g_settings.MainPosY = rect.top;
+}
+
+// A file that was just opened is what is on the disk: it shows without the changed mark.
+void ShowOpenedImage(bool changed) {
+    if (!changed) return;
+    RequestPreview();
+    UpdateStatusLine(true);
 }
 
 void OnDropFiles(HWND window, HDROP drop) {
@@ -801,6 +618,7 @@ INT_PTR OnInitDialog(HWND window) {
     record.taskbarCreatedMessage = RegisterWindowMessageW(L"TaskbarCreated");
     g_shell.mainWindow = window;
     LoadVisualStyles(window);
+    LoadMenuIcons();
     SetWindowIcons(window);
     EnableTabPageTexture(window);
     if (IsVistaLevel()) StartBackdropThread();
@@ -827,6 +645,7 @@ INT_PTR OnInitDialog(HWND window) {
     g_settings.Effects = EffectsAtStart(g_settings.Effects, g_settings.Defaults);
     CheckEffectBoxes(window);
 
+    InstallAccelerators(window);
     DragAcceptFiles(window, TRUE);
     if (IsVistaLevel()) {
         AllowMessageFromLowerIntegrity(WM_DROPFILES);
@@ -865,6 +684,8 @@ void OnTimer(HWND window, UINT_PTR id) {
 
 void OnDestroy() {
     g_shell.mainWindow = nullptr;
+    RemoveAccelerators();
+    FreeMenuIcons();
     // Closing the main window ends the program: the owner posts the quit message. The owner
     // destroys its owned windows first, which brings us back here; the flag stops that loop.
     if (g_shell.ownerWindow && !g_shell.ending) {
@@ -893,7 +714,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (!record || !InSizeGrip(window, lParam)) return FALSE;
             return Answer(window, HTBOTTOMRIGHT);
         case WM_TIMER: OnTimer(window, wParam); return TRUE;
-        case WM_COMMAND: OnCommand(window, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_COMMAND: ExecuteCommand(window, LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_NOTIFY: {
             const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
             if (record && header->hwndFrom == record->rebar && header->code == RBN_HEIGHTCHANGE) Relayout(window);
@@ -910,12 +731,17 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEWHEEL: OnMouseWheel(window, wParam); return TRUE;
         case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return TRUE;
         case kDropDownClicked:
-            if (wParam == IDC_MODE_BUTTON) OnModeDropDown(window);
+            if (wParam == IDC_MODE_BUTTON) ShowModeMenu(window);
             return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
         case kUpdateResult: HandleUpdateResult(window, wParam, lParam); return TRUE;
         case WM_THEMECHANGED: OnThemeChanged(window); return TRUE;
-        case WM_CLOSE: OnClose(window); return TRUE;
+        case WM_CLOSE: ExecuteCommand(window, IDC_CLOSE, 0); return TRUE;
+        case WM_MEASUREITEM: return OnMenuIconMeasure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        case kMenuInit: OnMenuInit(reinterpret_cast<HMENU>(lParam)); return TRUE;
+        case kTrayNotify:
+            if (lParam == WM_RBUTTONUP) ShowTrayMenu(window);
+            return TRUE;
         case WM_DESTROY: OnDestroy(); return TRUE;
         case WM_NCDESTROY: OnNcDestroy(window); return FALSE;
         default: return FALSE;
@@ -955,6 +781,17 @@ void UpdateStatusLine(bool saved) {
     facts.width = width;
     facts.height = height;
     SetDlgItemTextW(g_shell.mainWindow, IDC_STATUS, StatusLineText(facts).c_str());
+}
+
+void SetOptionButtonChecked(UINT command, bool checked) {
+    const MainWindowRecord* record = g_shell.mainWindow ? RecordOf(g_shell.mainWindow) : nullptr;
+    if (record) SetOptionButtonState(record->optionsToolbar, command, checked);
+}
+
+bool OptionButtonChecked(UINT command) {
+    const MainWindowRecord* record = g_shell.mainWindow ? RecordOf(g_shell.mainWindow) : nullptr;
+    if (!record || !record->optionsToolbar || !HasOptionButton(command)) return false;
+    return SendMessageW(record->optionsToolbar, TB_ISBUTTONCHECKED, command, 0) != 0;
 }
 
 void SyncOptionsToolbar() {

@@ -57,6 +57,11 @@ void ShowMainWindow(bool show, bool keepTrayIcon);
 void UpdateStatusLine(bool saved);
 // The preview made at once for the pane as it is now (the render worker's synchronous refresh).
 void RefreshPreviewNow();
+// The mode button's text and icon for the current mode.
+void UpdateModeButton(HWND mainWindow);
+// One button of the options tool bar (20701 to 20703), where it exists.
+void SetOptionButtonChecked(UINT command, bool checked);
+bool OptionButtonChecked(UINT command);
 // The options tool bar's check states from Flags, and its tips from the string lookup.
 void SyncOptionsToolbar();
 void ReloadOptionsToolbarTips();

@@ -1,6 +1,7 @@
 #include "output/image_formats.h"
 
 #include <cwchar>
+#include <initializer_list>
 
 #include "resources/string_ids.h"
 #include "settings/settings.h"
@@ -131,4 +132,22 @@ uint32_t ImageOptionsWord(uint32_t quality, bool saveTransparency, bool reduceTo
     if (saveTransparency) word |= ImageOptionsBit::SaveTransparency;
     if (reduceTo8Bit) word |= ImageOptionsBit::Reduce8Bit;
     return word;
+}
+
+int32_t FormatFromSignature(const uint8_t* bytes, size_t size) {
+    if (!bytes) return ImageFormat::None;
+    auto startsWith = [&](std::initializer_list<uint8_t> signature) {
+        if (size < signature.size()) return false;
+        size_t i = 0;
+        for (uint8_t b : signature) {
+            if (bytes[i++] != b) return false;
+        }
+        return true;
+    };
+    if (startsWith({'B', 'M'})) return ImageFormat::Bmp;
+    if (startsWith({0xFF, 0xD8, 0xFF})) return ImageFormat::Jpeg;
+    if (startsWith({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) return ImageFormat::Png;
+    if (startsWith({'G', 'I', 'F', '8', '7', 'a'}) || startsWith({'G', 'I', 'F', '8', '9', 'a'})) return ImageFormat::Gif;
+    if (startsWith({'I', 'I', 0x2A, 0x00}) || startsWith({'M', 'M', 0x00, 0x2A})) return ImageFormat::Tiff;
+    return ImageFormat::None;
 }

@@ -74,3 +74,9 @@ constexpr uint32_t kOpenFilterAllSupported = 6;
 // within 0 to 100; and the word that OK stores.
 int32_t QualityFromText(const wchar_t* text);
 uint32_t ImageOptionsWord(uint32_t quality, bool saveTransparency, bool reduceTo8Bit);
+
+// The format whose file signature the first bytes of a file carry (BMP "BM", JPEG FF D8 FF,
+// PNG, GIF87a/GIF89a, TIFF in either byte order), or None. A decoder's own idea of the format
+// is taken only when the bytes agree: Wine's reports an icon as a BMP, and writing that file
+// back as a BMP would replace the icon under its own name.
+int32_t FormatFromSignature(const uint8_t* bytes, size_t size);

@@ -39,6 +39,18 @@ int32_t FormatFromRawFormat(const GUID& raw) {
     }
 }
 
+// The first bytes of the file, for its signature; fewer (or none) when it is shorter or
+// cannot be read.
+size_t ReadFileStart(const std::wstring& path, uint8_t* buffer, size_t capacity) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &read, nullptr)) read = 0;
+    CloseHandle(file);
+    return read;
+}
+
 }  // namespace
 
 bool DecodeImageFile(const std::wstring& path, uint32_t backgroundColorRef, DecodedImage& decoded) {
@@ -64,7 +76,11 @@ bool DecodeImageFile(const std::wstring& path, uint32_t backgroundColorRef, Deco
         return false;
     }
     decoded.bitmap.reset(bitmap);
-    decoded.format = FormatFromRawFormat(raw);
+    // The decoder's format counts only when the file's own bytes say the same.
+    uint8_t start[8] = {};
+    const size_t startSize = ReadFileStart(path, start, sizeof(start));
+    const int32_t format = FormatFromRawFormat(raw);
+    decoded.format = format == FormatFromSignature(start, startSize) ? format : ImageFormat::None;
     decoded.options = LoadedImageOptions(pixelFormat == PixelFormat8bppIndexed,
                                          pixelFormat == PixelFormat32bppARGB || pixelFormat == PixelFormat32bppPARGB);
     return true;

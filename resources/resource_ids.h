@@ -6,3 +6,4 @@
 
 #include "icon_ids.h"
 #include "main_window_ids.h"
+#include "menu_ids.h"

@@ -36,6 +36,7 @@ constexpr unsigned MenuSaveThumbnailAs = 20305;
 constexpr unsigned MenuPrint = 20306;
 constexpr unsigned MenuPageSetup = 20307;
 constexpr unsigned MenuExit = 20308;
+constexpr unsigned PrintDocumentName = 20310;
 constexpr unsigned MenuEdit = 20350;
 constexpr unsigned MenuCopy = 20351;
 constexpr unsigned MenuCopyThumbnail = 20352;
@@ -270,7 +271,7 @@ inline constexpr unsigned All[] = {
     NewSnapshot, SaveButton, CloseButton, EffectShadow, EffectReflection, EffectContour,
     EffectRotate, EffectWatermark, EffectResize, ModeFullScreen, ModeApplication, ModeWindow,
     ModeObject, ModeRegion, MenuFile, MenuNewSnapshot, MenuOpenImage, MenuSave, MenuSaveAs,
-    MenuSaveThumbnailAs, MenuPrint, MenuPageSetup, MenuExit, MenuEdit, MenuCopy, MenuCopyThumbnail,
+    MenuSaveThumbnailAs, MenuPrint, MenuPageSetup, MenuExit, PrintDocumentName, MenuEdit, MenuCopy, MenuCopyThumbnail,
     MenuPaste, MenuClearImage, MenuOptions, MenuAutoSave, MenuAutoCopy, MenuSettings,
     MenuCaptureOptions, MenuIncludeCursor, MenuClearBackground, MenuDelayedCapture, MenuCapture,
     MenuCaptureFullScreen, MenuCaptureApplication, MenuCaptureWindow, MenuCaptureObject,

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Builds Vistrel and passes every test: the portable units natively under AddressSanitizer
 # and UBSan (and their fuzz targets), the Windows test executables under Wine, and the
-# end-to-end tests that drive the real Vistrel.exe. Starts its own Xvfb and Wine prefix and
-# stops both on every way out. Exit code 0 only when everything passed.
+# end-to-end tests that drive the real Vistrel.exe. Starts its own Xvfb, Wine prefix and the
+# printing tests' cupsd, and stops them on every way out. Exit code 0 only when everything
+# passed.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
 
@@ -29,6 +30,8 @@ vistrel_start_xvfb 1600x1200x24 || exit 1
 export HOME="$VISTREL_BUILD/test-home"; mkdir -p "$HOME"
 vistrel_prepare_prefix "$VISTREL_BUILD/wineprefix"
 vistrel_start_wineserver
+# A real printer for the printing tests (skipped, with a message, where cupsd cannot run).
+vistrel_start_cups || true
 export VISTREL_TEST_TMP="$VISTREL_BUILD/test-tmp"
 rm -rf "$VISTREL_TEST_TMP"; mkdir -p "$VISTREL_TEST_TMP"
 vistrel_mount_small_volume

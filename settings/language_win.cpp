@@ -9,11 +9,11 @@
 #include "resources/string_ids.h"
 #include "settings/language_table.h"
 #include "settings/settings.h"
+#include "settings/vendor_addresses.h"
 
 namespace {
 
 constexpr size_t kTextCapacity = 256;
-constexpr wchar_t kForumAddress[] = L"https://forum.quorvan.com/";
 
 size_t BuiltInText(uint32_t id, wchar_t* buffer, size_t capacity) {
     if (!buffer || capacity == 0) return 0;
@@ -27,10 +27,10 @@ size_t BuiltInText(uint32_t id, wchar_t* buffer, size_t capacity) {
 
 void AskAboutOldLanguageFile(const std::wstring& name, HWND owner) {
     const std::wstring text = L"The language file (" + name + L".lng) does not support Vistrel v3.x!" +
-                              L"\r\n\r\nPlease visit Quorvan Forums (" + kForumAddress +
+                              L"\r\n\r\nPlease visit Quorvan Forums (" + kVendorForumAddress +
                               L") to download the updated language file.\r\n\r\nWould you like to visit Quorvan Forums now?";
     if (ShowMessageBox(owner, text, L"Vistrel", MB_YESNO | MB_ICONWARNING) == IDYES) {
-        ShellExecuteW(owner, L"open", kForumAddress, nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(owner, L"open", kVendorForumAddress, nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 

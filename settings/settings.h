@@ -87,6 +87,10 @@ constexpr uint32_t SelectControls = 0x40000000;
 constexpr uint32_t InfoHidden = 0x80000000;
 }  // namespace ObjFlagsBit
 
+namespace PrintFlagsBit {
+constexpr uint32_t Landscape = 0x1;  // clear: portrait
+}  // namespace PrintFlagsBit
+
 namespace FlagsCapBit {
 constexpr uint32_t FixWindowSize = 0x1;
 constexpr uint32_t ShapeMask = 0x16;

@@ -6,6 +6,8 @@ VISTREL_BUILD="${VISTREL_BUILD:-$VISTREL_ROOT/build}"
 VISTREL_XVFB_PID=""
 VISTREL_STARTED_WINESERVER=""
 VISTREL_MOUNTED_VOLUME=""
+VISTREL_CUPSD_PID=""
+VISTREL_CUPS_PDF_CONF=""
 
 vistrel_log() { printf '[vistrel] %s\n' "$*" >&2; }
 
@@ -46,6 +48,9 @@ xclip xclip
 /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf fonts-liberation
 /usr/share/wine/fonts/marlett.ttf fonts-wine
 python3 python3
+/usr/sbin/cupsd cups
+/usr/lib/cups/backend/cups-pdf printer-driver-cups-pdf
+pdftoppm poppler-utils
 LIST
     if [ ${#missing[@]} -gt 0 ]; then
         vistrel_log "installing: ${missing[*]}"
@@ -155,7 +160,116 @@ vistrel_mount_small_volume() {
     fi
 }
 
+# A printer for the print tests: a private cupsd (configuration, spool, socket and logs under
+# build/cups) with one CUPS-PDF queue "PDF" as its default printer, reached through CUPS_SERVER.
+# Printed jobs become PDF files in VISTREL_PDF_DIR, named after their job number and title.
+# CUPS-PDF reads its instance configuration only from /etc/cups, so that one file lives there
+# for as long as this cupsd runs. Returns 1 (and sets nothing) when no printer can be had here;
+# the print tests then skip.
+vistrel_start_cups() {
+    local root="$VISTREL_BUILD/cups"
+    if [ "$(id -u)" -ne 0 ]; then
+        vistrel_log "not root: cupsd cannot run the CUPS-PDF backend, the printing tests are skipped"
+        return 1
+    fi
+    # cupsd and lpadmin live in sbin, which a plain user's PATH may lack.
+    local cupsd lpadmin
+    cupsd="$(command -v cupsd || echo /usr/sbin/cupsd)"
+    lpadmin="$(command -v lpadmin || echo /usr/sbin/lpadmin)"
+    if [ ! -x "$cupsd" ] || [ ! -x "$lpadmin" ] || [ ! -x /usr/lib/cups/backend/cups-pdf ]; then
+        vistrel_log "cups or printer-driver-cups-pdf missing, the printing tests are skipped"
+        return 1
+    fi
+    local ppd
+    ppd="$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/CUPS-PDF*.ppd 2>/dev/null | head -n 1)"
+    [ -n "$ppd" ] || { vistrel_log "no CUPS-PDF PPD, the printing tests are skipped"; return 1; }
+    local socket="$root/cups.sock"
+    # A Unix socket path must fit into 108 bytes.
+    if [ ${#socket} -gt 100 ]; then
+        vistrel_log "build folder too deep for a cupsd socket ($socket), the printing tests are skipped"
+        return 1
+    fi
+    rm -rf "$root"
+    mkdir -p "$root/etc/ppd" "$root/spool" "$root/tmp" "$root/cache" "$root/state" "$root/log" "$root/pdf" \
+        "$root/pdf-spool"
+    # The filters run as lp and need a temporary folder they can write to.
+    chmod 1777 "$root/tmp"
+    local instance="vistrel-$$"
+    cat >"$root/etc/cups-files.conf" <<CONF
+ServerRoot $root/etc
+RequestRoot $root/spool
+TempDir $root/tmp
+CacheDir $root/cache
+StateDir $root/state
+ServerBin /usr/lib/cups
+DataDir /usr/share/cups
+AccessLog $root/log/access_log
+ErrorLog $root/log/error_log
+PageLog $root/log/page_log
+SystemGroup root
+FileDevice No
+CONF
+    cat >"$root/etc/cupsd.conf" <<CONF
+Listen $socket
+LogLevel warn
+Browsing No
+BrowseLocalProtocols none
+WebInterface No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+    VISTREL_CUPS_PDF_CONF="/etc/cups/cups-pdf-$instance.conf"
+    cat >"$VISTREL_CUPS_PDF_CONF" <<CONF
+Out $root/pdf
+AnonDirName $root/pdf
+Spool $root/pdf-spool
+Log $root/log
+GSTmp $root/tmp
+UserUMask 0022
+Grp root
+Label 1
+CONF
+    "$cupsd" -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" </dev/null >"$root/log/cupsd.out" 2>&1 &
+    VISTREL_CUPSD_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -S "$socket" ] && break
+        sleep 0.05
+    done
+    if ! "$lpadmin" -h "$socket" -p PDF -E -v "cups-pdf:/$instance" -P "$ppd" -o printer-is-shared=false \
+            >"$root/log/lpadmin.out" 2>&1 || ! "$lpadmin" -h "$socket" -d PDF >>"$root/log/lpadmin.out" 2>&1; then
+        vistrel_log "the CUPS-PDF queue could not be set up (see $root/log), the printing tests are skipped"
+        vistrel_stop_cups
+        return 1
+    fi
+    export CUPS_SERVER="$socket"
+    export VISTREL_PDF_DIR="$root/pdf"
+    vistrel_log "cupsd on $socket (pid $VISTREL_CUPSD_PID), PDFs in $VISTREL_PDF_DIR"
+}
+
+vistrel_stop_cups() {
+    if [ -n "$VISTREL_CUPSD_PID" ]; then
+        kill "$VISTREL_CUPSD_PID" 2>/dev/null || true
+        wait "$VISTREL_CUPSD_PID" 2>/dev/null || true
+        VISTREL_CUPSD_PID=""
+    fi
+    if [ -n "$VISTREL_CUPS_PDF_CONF" ]; then
+        rm -f "$VISTREL_CUPS_PDF_CONF"
+        VISTREL_CUPS_PDF_CONF=""
+    fi
+}
+
 vistrel_cleanup() {
+    vistrel_stop_cups
     if [ -n "$VISTREL_STARTED_WINESERVER" ]; then
         WINEPREFIX="$VISTREL_STARTED_WINESERVER" timeout 20 wineserver -k >/dev/null 2>&1 || true
         VISTREL_STARTED_WINESERVER=""

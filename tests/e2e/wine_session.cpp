@@ -176,7 +176,8 @@ void VistrelInstance::WriteIni(const std::string& utf8Text) { WriteBytes(iniPath
 
 std::string VistrelInstance::ReadIni() const { return Utf16LeToUtf8(ReadFile(iniPath())); }
 
-bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virtualDesktop) {
+bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virtualDesktop,
+                            const std::vector<std::string>& environment) {
     std::vector<std::string> all;
     desktop_.clear();
     if (virtualDesktop) {
@@ -185,7 +186,9 @@ bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virt
     }
     all.push_back(exePath());
     all.insert(all.end(), arguments.begin(), arguments.end());
-    return process_.Start(all, root_ + "/vistrel.log", {"HOME=" + home_});
+    std::vector<std::string> variables{"HOME=" + home_};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return process_.Start(all, root_ + "/vistrel.log", variables);
 }
 
 ProcessResult VistrelInstance::RunSecond(const std::vector<std::string>& arguments, int timeoutMs) {

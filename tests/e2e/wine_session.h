@@ -66,8 +66,9 @@ public:
     std::string ReadIni() const;                   // decoded to UTF-8 ("" when missing)
 
     // Starts the instance; with a virtual desktop it runs inside Wine's explorer desktop, which
-    // draws frames and a task bar.
-    bool Start(const std::vector<std::string>& arguments = {}, bool virtualDesktop = false);
+    // draws frames and a task bar. environment: extra or replaced variables ("NAME=value").
+    bool Start(const std::vector<std::string>& arguments = {}, bool virtualDesktop = false,
+               const std::vector<std::string>& environment = {});
     // Runs a second start of the same exe and waits for it.
     ProcessResult RunSecond(const std::vector<std::string>& arguments, int timeoutMs = 30000);
     // The owner window's handle once it exists, or "".

@@ -141,4 +141,28 @@ TEST(ImageFormats, TableRows) {
     EXPECT_EQ(nullptr, FindImageFormat(6));
 }
 
+TEST(FormatFromSignature, TheFirstBytesNameTheFormat) {
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t format;
+    } cases[] = {
+        {"BMP", {'B', 'M', 0x36, 0x03}, ImageFormat::Bmp},
+        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0}, ImageFormat::Jpeg},
+        {"PNG", {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}, ImageFormat::Png},
+        {"PNG cut short", {0x89, 'P', 'N', 'G'}, ImageFormat::None},
+        {"GIF89a", {'G', 'I', 'F', '8', '9', 'a'}, ImageFormat::Gif},
+        {"GIF87a", {'G', 'I', 'F', '8', '7', 'a'}, ImageFormat::Gif},
+        {"TIFF, Intel order", {'I', 'I', 0x2A, 0x00}, ImageFormat::Tiff},
+        {"TIFF, Motorola order", {'M', 'M', 0x00, 0x2A}, ImageFormat::Tiff},
+        {"an icon", {0x00, 0x00, 0x01, 0x00, 0x01, 0x00}, ImageFormat::None},
+        {"one byte", {'B'}, ImageFormat::None},
+        {"nothing", {}, ImageFormat::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.format, FormatFromSignature(c.bytes.data(), c.bytes.size())) << c.what;
+    }
+    EXPECT_EQ(ImageFormat::None, FormatFromSignature(nullptr, 4));
+}
+
 }  // namespace
