@@ -15,17 +15,20 @@
 
 #include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
+#include "app/hotkeys_win.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_state.h"
 #include "app/main_window_timers.h"
 #include "app/preview_worker_win.h"
 #include "app/shell.h"
+#include "app/tray_icon_win.h"
 #include "base/dynamic_functions_win.h"
 #include "base/system_helpers_win.h"
 #include "base/visual_styles_win.h"
 #include "base/win32_handles.h"
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
+#include "capture/countdown_win.h"
 #include "capture/current_image.h"
 #include "capture/snapshot_controller.h"
 #include "controls/custom_controls_win.h"
@@ -790,6 +793,7 @@ INT_PTR OnInitDialog(HWND window) {
     g_shell.mainWindow = window;
     LoadVisualStyles(window);
     SetWindowIcons(window);
+    CreateCountdownDisplay();
     EnableTabPageTexture(window);
     if (IsVistaLevel()) StartBackdropThread();
     StartPreviewWorker(Item(window, IDC_PREVIEW));
@@ -837,9 +841,13 @@ void OnTimer(HWND window, UINT_PTR id) {
         KillTimer(window, id);
         SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
         InvalidateRect(Item(window, IDC_NEW_SNAPSHOT), nullptr, FALSE);
-        if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
+        const bool minimized = (g_shell.launch.flags & LaunchBit::StartMinimized) != 0;
+        if (!minimized) ShowWindow(window, SW_SHOW);
+        ShowOrHideMainWindow(!minimized, minimized || (g_settings.Flags & FlagsBit::TrayIcon) != 0, false);
     } else if (id == kCaptureTimer) {
         OnCaptureTimer(window);
+    } else if (id == kCountdownTimer) {
+        OnCountdownTimer(window);
     } else if (id == kAutoOutputTimer) {
         OnAutoOutputTimer(window);
     } else if (id == kPreviewResizeTimer) {
@@ -849,7 +857,10 @@ void OnTimer(HWND window, UINT_PTR id) {
     }
 }
 
-void OnDestroy() {
+void OnDestroy(HWND window) {
+    ShowOrHideMainWindow(false, false, false);
+    UnregisterAllHotkeys(window);
+    DestroyCountdownDisplay();
     g_shell.mainWindow = nullptr;
     // Closing the main window ends the program: the owner posts the quit message. The owner
     // destroys its owned windows first, which brings us back here; the flag stops that loop.
@@ -900,10 +911,23 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return TRUE;
         case kReloadTexts: OnReloadTexts(window); return TRUE;
         case WM_THEMECHANGED: OnThemeChanged(window); return TRUE;
+        case WM_HOTKEY:
+            if (AcceptHotkeyMessage(wParam)) {
+                UpdateModeButton(window);
+                StartCapture(window, -1);
+            }
+            return TRUE;
+        case kTrayNotify: OnTrayNotify(window, lParam); return TRUE;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_MINIMIZE) return FALSE;
+            OnMinimizeToTray();
+            return TRUE;
         case WM_CLOSE: OnClose(window); return TRUE;
-        case WM_DESTROY: OnDestroy(); return TRUE;
+        case WM_DESTROY: OnDestroy(window); return TRUE;
         case WM_NCDESTROY: OnNcDestroy(window); return FALSE;
-        default: return FALSE;
+        default:
+            if (record && message == record->taskbarCreatedMessage && message != 0) OnTaskbarCreated();
+            return FALSE;
     }
 }
 
@@ -913,17 +937,7 @@ HWND CreateMainWindow(HWND owner) {
     return CreateDialogParamW(g_process.module, MAKEINTRESOURCEW(IDD_MAIN), owner, MainDialogProc, 0);
 }
 
-void ShowMainWindow(bool show, bool keepTrayIcon) {
-    (void)keepTrayIcon;  // the notification icon joins with the capture sequence
-    const HWND window = g_shell.mainWindow;
-    if (!window) return;
-    if (!show) {
-        StorePositionIfVisible(window);
-        ShowWindow(window, SW_HIDE);
-        return;
-    }
-    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-}
+void ShowMainWindow(bool show, bool keepTrayIcon) { ShowOrHideMainWindow(show, keepTrayIcon, false); }
 
 void UpdateStatusLine(bool saved) {
     CurrentFile.saved = saved;
