@@ -843,7 +843,9 @@ void OnTimer(HWND window, UINT_PTR id) {
         InvalidateRect(Item(window, IDC_NEW_SNAPSHOT), nullptr, FALSE);
         const bool minimized = (g_shell.launch.flags & LaunchBit::StartMinimized) != 0;
         if (!minimized) ShowWindow(window, SW_SHOW);
-        ShowOrHideMainWindow(!minimized, minimized || (g_settings.Flags & FlagsBit::TrayIcon) != 0, false);
+        // The window stays as it is now; only the icon follows.
+        ShowOrHideMainWindow(IsWindowVisible(window) != FALSE,
+                             minimized || (g_settings.Flags & FlagsBit::TrayIcon) != 0, false);
     } else if (id == kCaptureTimer) {
         OnCaptureTimer(window);
     } else if (id == kCountdownTimer) {
