@@ -5,11 +5,13 @@
 // the first ten captures. The figures are printed.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,18 +39,52 @@ std::string WindowsPath(const std::string& unixPath) {
 struct Resources {
     long gdi = -1;
     long user = -1;
-    long long privateBytes = -1;
+    long long privateBytes = -1;  // as Windows reports it (0 under Wine)
+    long long linuxPrivate = -1;  // the Wine process's private pages as Linux counts them
+    long long linuxResident = -1;
 };
+
+// Private_Clean + Private_Dirty and Rss of the Linux process whose command line starts with
+// the executable's path, in bytes.
+void MeasureLinuxProcess(const std::string& exePath, Resources& r) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        const std::string base = std::string("/proc/") + entry->d_name;
+        std::ifstream cmdline(base + "/cmdline");
+        std::string first;
+        std::getline(cmdline, first, '\0');
+        if (first != exePath) continue;
+        std::ifstream rollup(base + "/smaps_rollup");
+        long long privateKb = 0;
+        long long residentKb = 0;
+        for (std::string line; std::getline(rollup, line);) {
+            std::istringstream in(line);
+            std::string key;
+            long long kb = 0;
+            in >> key >> kb;
+            if (key == "Private_Clean:" || key == "Private_Dirty:") privateKb += kb;
+            if (key == "Rss:") residentKb = kb;
+        }
+        r.linuxPrivate = privateKb * 1024;
+        r.linuxResident = residentKb * 1024;
+        break;
+    }
+    closedir(proc);
+}
 
 Resources Measure(VistrelInstance& vistrel, const std::string& window) {
     Resources r;
     std::istringstream in(vistrel.Tool({"resources", window}).output);
     in >> r.gdi >> r.user >> r.privateBytes;
+    MeasureLinuxProcess(vistrel.exePath(), r);
     return r;
 }
 
 void Print(const char* when, const Resources& r) {
-    std::printf("endurance %s: GDI %ld, USER %ld, private bytes %lld\n", when, r.gdi, r.user, r.privateBytes);
+    std::printf("endurance %s: GDI %ld, USER %ld, private bytes %lld (Linux: private %lld, resident %lld)\n", when,
+                r.gdi, r.user, r.privateBytes, r.linuxPrivate, r.linuxResident);
     std::fflush(stdout);
 }
 
@@ -57,6 +93,9 @@ void ExpectWithinMargin(const Resources& early, const Resources& late) {
     EXPECT_LE(late.user, early.user + kObjectMargin) << "USER objects after 10: " << early.user << ", at the end: " << late.user;
     EXPECT_LE(late.privateBytes, early.privateBytes + kPrivateBytesMargin)
         << "private bytes after 10: " << early.privateBytes << ", at the end: " << late.privateBytes;
+    EXPECT_GT(late.linuxPrivate, 0) << "the process was not found";
+    EXPECT_LE(late.linuxPrivate, early.linuxPrivate + kPrivateBytesMargin)
+        << "Linux private bytes after 10: " << early.linuxPrivate << ", at the end: " << late.linuxPrivate;
 }
 
 TEST(Endurance, ForwardedAndHotkeyCapturesKeepTheirResources) {
