@@ -860,7 +860,8 @@ void OnTimer(HWND window, UINT_PTR id) {
 }
 
 void OnDestroy(HWND window) {
-    ShowOrHideMainWindow(false, false, false);
+    if (g_shell.mainWindow == window) ShowOrHideMainWindow(false, false, false);
+    RemoveTrayIcon(window);
     UnregisterAllHotkeys(window);
     DestroyCountdownDisplay();
     g_shell.mainWindow = nullptr;

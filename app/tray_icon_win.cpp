@@ -148,6 +148,8 @@ void OnTaskbarCreated() {
     if (window && g_tray.icon && !ProbeIcon(window)) AddIcon(window);
 }
 
+void RemoveTrayIcon(HWND window) { RemoveIcon(window); }
+
 void OnMinimizeToTray() { ShowOrHideMainWindow(false, true, true); }
 
 RECT LastMainWindowRect() { return g_tray.lastWindowRect; }

@@ -18,6 +18,9 @@ bool IsTrayIconShown();
 void OnTrayNotify(HWND mainWindow, LPARAM event);
 // The shell's "TaskbarCreated": an icon the new shell does not know is added again.
 void OnTaskbarCreated();
+// Removes the icon of window (the main window on its way out, which may no longer be the
+// shell's main window then).
+void RemoveTrayIcon(HWND window);
 // The minimise system command: the window goes to the notification area.
 void OnMinimizeToTray();
 // The last window rectangle (the target of the restore animation), for tests.
