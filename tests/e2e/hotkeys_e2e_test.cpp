@@ -90,7 +90,8 @@ public:
         while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
         return report;
     }
-    // The other program ends and gives its hotkeys back.
+    // The other program ends and gives its hotkeys back. When Vistrel started the desktop it
+    // must go first, or the desktop outlives Vistrel for its sake.
     void EndHolder() { holder_.Kill(); }
 
     ::testing::AssertionResult Start(const std::string& ini, const std::vector<std::string>& arguments = {},
@@ -188,8 +189,11 @@ TEST(Hotkeys, HotkeysHeldByAnotherProgramGiveOneDialogWithARowEach) {
     ASSERT_TRUE(WaitUntil([&] { return session.vistrel().Tool({"info", window}).output.rfind("1 ", 0) == 0; }, 10000));
     session.Key("Print");
     EXPECT_TRUE(WaitForFile(session.Shot(1), 20000)) << "Print Screen did not capture";
-    session.EndHolder();
+    // The holder started the desktop: Vistrel ends first, while the desktop is still there.
     EXPECT_EQ(0, session.vistrel().Stop());
+    EXPECT_EQ(1, session.vistrel().Tool({"find", "_Kq37__Vistrel_OwnerWnd_", "Vistrel"}).exitCode)
+        << "Vistrel is still running";
+    session.EndHolder();
 }
 
 TEST(Hotkeys, NothingHappensWhileAMessageBoxIsOpen) {
