@@ -4,8 +4,11 @@
 
 #include <cwchar>
 
+#include "app/hotkeys_win.h"
 #include "app/main_window_timers.h"
 #include "app/shell.h"
+#include "app/taskbar_tasks_win.h"
+#include "app/tray_icon_win.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings/message_boxes_win.h"
@@ -14,26 +17,39 @@
 
 namespace {
 
+// The periodic update check runs every 20 minutes.
+
 void BroadcastReloadTexts() {
     if (g_shell.mainWindow) SendMessageW(g_shell.mainWindow, kReloadTexts, 0, 0);
 }
 
 }  // namespace
 
-void ApplyLanguage(const std::wstring& name) {
-    if (_wcsicmp(name.c_str(), g_settings.LangFile.c_str()) == 0) return;
+bool ApplyLanguage(const std::wstring& name) {
+    if (_wcsicmp(name.c_str(), g_settings.LangFile.c_str()) == 0) return false;
     if (!LoadLanguage(name, g_shell.mainWindow)) ShowErrorBoxById(g_shell.mainWindow, StringId::ErrorLoadLanguageFile);
     BroadcastReloadTexts();
     ReloadOptionsToolbarTips();
+    return true;
 }
 
-void ApplySettings(HWND mainWindow) {
+void ApplySettings(HWND mainWindow, const std::wstring* chosenLanguage) {
+    UnregisterAllHotkeys(mainWindow);
+    if (g_settings.Flags & FlagsBit::HotkeysEnabled) RegisterHotkeys(mainWindow);
+
     const bool topmost = (g_settings.Flags & FlagsBit::AlwaysOnTop) != 0;
     const bool isTopmost = (GetWindowLongPtrW(mainWindow, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     if (topmost != isTopmost) {
         SetWindowPos(mainWindow, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
+
+    // A hidden program always keeps its icon, or nothing would bring it back.
+    const bool visible = IsWindowVisible(mainWindow) != FALSE;
+    ShowOrHideMainWindow(visible, !visible || (g_settings.Flags & FlagsBit::TrayIcon) != 0, false);
+
+    if (chosenLanguage && ApplyLanguage(*chosenLanguage) && IsWin7Level()) RebuildTaskbarTasks();
+
     UpdateStatusLine(false);
     SyncOptionsToolbar();
     KillTimer(mainWindow, kUpdateCheckTimer);

@@ -7,9 +7,14 @@
 #include "capture/snapshot_controller.h"
 #include "output/save_rules.h"
 
-// Hides the program and arms the capture timer; mode -1 is the last mode. Nothing while a
+// New Snapshot: hides the program and arms the capture timer after the hide delay, or first
+// the countdown of a delayed capture; during a countdown it skips the rest of it. Captures at
+// once when nothing of the program is on the screen. mode -1 is the last mode. Nothing while a
 // capture is running.
 void StartCapture(HWND mainWindow, int mode);
+// The countdown timer's handler: the next number, or the capture timer when the count ran out.
+void OnCountdownTimer(HWND mainWindow);
+bool IsCountdownRunning();
 // The capture timer's handler.
 void OnCaptureTimer(HWND mainWindow);
 // Takes a snapshot now (the start-up capture, quiet) and shows its outcome.

@@ -16,18 +16,21 @@
 #include "app/commands_win.h"
 #include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
+#include "app/hotkeys_win.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_state.h"
 #include "app/main_window_timers.h"
 #include "app/menus_win.h"
 #include "app/preview_worker_win.h"
 #include "app/shell.h"
+#include "app/tray_icon_win.h"
 #include "base/dynamic_functions_win.h"
 #include "base/system_helpers_win.h"
 #include "base/visual_styles_win.h"
 #include "base/win32_handles.h"
 #include "capture/backdrop_win.h"
 #include "capture/capture_templates_win.h"
+#include "capture/countdown_win.h"
 #include "capture/current_image.h"
 #include "capture/snapshot_controller.h"
 #include "controls/custom_controls_win.h"
@@ -620,6 +623,7 @@ INT_PTR OnInitDialog(HWND window) {
     LoadVisualStyles(window);
     LoadMenuIcons();
     SetWindowIcons(window);
+    CreateCountdownDisplay();
     EnableTabPageTexture(window);
     if (IsVistaLevel()) StartBackdropThread();
     StartPreviewWorker(Item(window, IDC_PREVIEW));
@@ -668,9 +672,15 @@ void OnTimer(HWND window, UINT_PTR id) {
         KillTimer(window, id);
         SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
         InvalidateRect(Item(window, IDC_NEW_SNAPSHOT), nullptr, FALSE);
-        if (!(g_shell.launch.flags & LaunchBit::StartMinimized)) ShowWindow(window, SW_SHOW);
+        const bool minimized = (g_shell.launch.flags & LaunchBit::StartMinimized) != 0;
+        if (!minimized) ShowWindow(window, SW_SHOW);
+        // The window stays as it is now; only the icon follows.
+        ShowOrHideMainWindow(IsWindowVisible(window) != FALSE,
+                             minimized || (g_settings.Flags & FlagsBit::TrayIcon) != 0, false);
     } else if (id == kCaptureTimer) {
         OnCaptureTimer(window);
+    } else if (id == kCountdownTimer) {
+        OnCountdownTimer(window);
     } else if (id == kAutoOutputTimer) {
         OnAutoOutputTimer(window);
     } else if (id == kPreviewResizeTimer) {
@@ -682,7 +692,11 @@ void OnTimer(HWND window, UINT_PTR id) {
     }
 }
 
-void OnDestroy() {
+void OnDestroy(HWND window) {
+    if (g_shell.mainWindow == window) ShowOrHideMainWindow(false, false, false);
+    RemoveTrayIcon(window);
+    UnregisterAllHotkeys(window);
+    DestroyCountdownDisplay();
     g_shell.mainWindow = nullptr;
     RemoveAccelerators();
     FreeMenuIcons();
@@ -736,15 +750,25 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case kReloadTexts: OnReloadTexts(window); return TRUE;
         case kUpdateResult: HandleUpdateResult(window, wParam, lParam); return TRUE;
         case WM_THEMECHANGED: OnThemeChanged(window); return TRUE;
+        case WM_HOTKEY:
+            if (AcceptHotkeyMessage(wParam)) {
+                UpdateModeButton(window);
+                StartCapture(window, -1);
+            }
+            return TRUE;
+        case kTrayNotify: OnTrayNotify(window, lParam); return TRUE;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_MINIMIZE) return FALSE;
+            OnMinimizeToTray();
+            return TRUE;
         case WM_CLOSE: ExecuteCommand(window, IDC_CLOSE, 0); return TRUE;
         case WM_MEASUREITEM: return OnMenuIconMeasure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         case kMenuInit: OnMenuInit(reinterpret_cast<HMENU>(lParam)); return TRUE;
-        case kTrayNotify:
-            if (lParam == WM_RBUTTONUP) ShowTrayMenu(window);
-            return TRUE;
-        case WM_DESTROY: OnDestroy(); return TRUE;
+        case WM_DESTROY: OnDestroy(window); return TRUE;
         case WM_NCDESTROY: OnNcDestroy(window); return FALSE;
-        default: return FALSE;
+        default:
+            if (record && message == record->taskbarCreatedMessage && message != 0) OnTaskbarCreated();
+            return FALSE;
     }
 }
 
@@ -754,17 +778,7 @@ HWND CreateMainWindow(HWND owner) {
     return CreateDialogParamW(g_process.module, MAKEINTRESOURCEW(IDD_MAIN), owner, MainDialogProc, 0);
 }
 
-void ShowMainWindow(bool show, bool keepTrayIcon) {
-    (void)keepTrayIcon;  // the notification icon joins with the capture sequence
-    const HWND window = g_shell.mainWindow;
-    if (!window) return;
-    if (!show) {
-        StorePositionIfVisible(window);
-        ShowWindow(window, SW_HIDE);
-        return;
-    }
-    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
-}
+void ShowMainWindow(bool show, bool keepTrayIcon) { ShowOrHideMainWindow(show, keepTrayIcon, false); }
 
 void UpdateStatusLine(bool saved) {
     CurrentFile.saved = saved;

@@ -21,6 +21,7 @@ namespace {
 // No capture at start, no cursor, "Do not prompt for file name"; the tests add AutoSave,
 // AutoCopy and StayMinimized.
 constexpr unsigned kBaseFlags = 0x34751000;
+constexpr unsigned kTrayIcon = 0x1000;  // "Always show Vistrel icon in notification area"
 constexpr unsigned kAutoSave = 0x2000000;
 constexpr unsigned kAutoCopy = 0x1000000;
 constexpr unsigned kStayMinimized = 0x8000000;
@@ -111,23 +112,29 @@ TEST(Png, ForwardedFullScreenCaptureHoldsExactlyTheScreen) {
     const std::string shots = root + "/shots";
     MakeDirectories(shots);
     const BusyScreen busy(root);
-    vistrel.WriteIni("[General]\nVersion=300\nFlags=" + Hex(kBaseFlags | kAutoSave | kStayMinimized) +
+    vistrel.WriteIni("[General]\nVersion=300\nFlags=" + Hex((kBaseFlags & ~kTrayIcon) | kAutoSave | kStayMinimized) +
                      "\nEffects=0x00000000\nAutoFormat=3\nAutoFlags=0x00000055\nAutoName=sshot-%NUM%\nAutoDir=" +
                      WindowsPath(shots) + "\n");
     ASSERT_TRUE(vistrel.Start({"/m"}));
     ASSERT_NE("", vistrel.WaitForOwner());
+    // Started minimised the program shows its notification icon (on plain Xvfb Wine draws it
+    // in a small window of its own) and takes it away while it captures. A first capture
+    // leaves the program hidden without an icon ("Always show" is off), so that the screen
+    // before the second capture is the one captured.
+    EXPECT_EQ(0, vistrel.RunSecond({"/fullscreen"}).exitCode);
+    ASSERT_FALSE(WaitForPng(shots + "/sshot-1.png", 20000).empty()) << "no first picture";
     usleep(1000000);
     ASSERT_EQ("rc=0", ScreenDump(root + "/before.png"));
 
     EXPECT_EQ(0, vistrel.RunSecond({"/fullscreen"}).exitCode);
-    const std::string png = WaitForPng(shots + "/sshot-1.png", 20000);
+    const std::string png = WaitForPng(shots + "/sshot-2.png", 20000);
     usleep(500000);
     ASSERT_EQ("rc=0", ScreenDump(root + "/after.png"));
     EXPECT_EQ(0, vistrel.Stop());
 
     ASSERT_FALSE(png.empty()) << "no picture written";
     EXPECT_TRUE(EndsWithIend(png)) << "the file appeared before it was complete";
-    const std::string file = shots + "/sshot-1.png";
+    const std::string file = shots + "/sshot-2.png";
     EXPECT_EQ("", PngcheckErrors(file));
     EXPECT_EQ("1600 1200 2", Identify(file, "%w %h %[png:IHDR.color-type-orig]"));
     ASSERT_EQ("0", DifferentPixels(root + "/before.png", root + "/after.png")) << "the screen changed meanwhile";

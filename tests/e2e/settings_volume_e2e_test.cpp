@@ -21,7 +21,9 @@
 namespace {
 
 // No capture at start, so the start does nothing but load the settings.
-constexpr char kQuietStart[] = "[General]\nVersion=300\nFlags=0x347D1000\nEffects=0x00000000\n";
+// Two instances at once cannot both hold the global hotkeys: the second one's warning about
+// them (a modal dialog) is switched off, so that it starts as quietly as the first.
+constexpr char kQuietStart[] = "[General]\nVersion=300\nFlags=0x347D1400\nEffects=0x00000000\n";
 
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -69,6 +69,9 @@ TEST(Startup, SecondStartBringsTheFirstToTheForeground) {
 TEST(Startup, NoCheckRunStartsASecondInstance) {
     VistrelInstance first("nocheckrun-1");
     VistrelInstance second("nocheckrun-2");
+    // The first holds the global hotkeys; the second's warning about them (a modal dialog)
+    // is switched off, the other settings are the defaults.
+    second.WriteIni("[General]\nVersion=300\nFlags=0x747D1400\n");
     ASSERT_TRUE(first.Start());
     ASSERT_NE("", first.WaitForOwner());
     ASSERT_TRUE(second.Start({"/nocheckrun", "/m"}));

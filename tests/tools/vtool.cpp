@@ -20,10 +20,13 @@
 //   vtool mutex-gone NAME MS          wait until no process holds a mutex of that name
 //   vtool child-rect HWND ID          print "left top right bottom" of a child window, screen coordinates
 //   vtool ellipse-box L T R B         print the bounding box of CreateEllipticRgn(L, T, R, B)
+//   vtool item HWND CONTROL_ID        print the control's handle
+//   vtool resources HWND              print "gdi user private-bytes" of the window's process
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -284,6 +287,25 @@ int wmain(int argc, wchar_t** argv) {
         if (kind == ERROR) return 1;
         std::printf("%ld %ld %ld %ld\n", box.left, box.top, box.right, box.bottom);
         return 0;
+    }
+    if (command == L"item" && argc == 4) {
+        const HWND control = GetDlgItem(ParseWindow(argv[2]), static_cast<int>(ParseNumber(argv[3])));
+        if (!control) return 1;
+        PrintWindow(control);
+        return 0;
+    }
+    if (command == L"resources" && argc == 3) {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(ParseWindow(argv[2]), &processId);
+        HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+        if (!process) return 1;
+        PROCESS_MEMORY_COUNTERS_EX memory = {};
+        memory.cb = sizeof(memory);
+        const BOOL ok = GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof(memory));
+        std::printf("%lu %lu %llu\n", GetGuiResources(process, GR_GDIOBJECTS), GetGuiResources(process, GR_USEROBJECTS),
+                    ok ? static_cast<unsigned long long>(memory.PrivateUsage) : 0ULL);
+        CloseHandle(process);
+        return ok ? 0 : 1;
     }
     if (command == L"windows" && argc == 2) {
         EnumWindows(PrintWindowProc, 0);
