@@ -527,14 +527,6 @@ void OnMouseWheel(HWND window, WPARAM wParam) {
     UpdateModeButton(window);
 }
 
-void StorePositionIfVisible(HWND window) {
-    if (!IsWindowVisible(window) || IsIconic(window)) return;
-    RECT rect;
-    GetWindowRect(window, &rect);
-    g_settings.MainPosX = rect.left;
-    g_settings.MainPosY = rect.top;
-}
-
 // A file that was just opened is what is on the disk: it shows without the changed mark.
 void ShowOpenedImage(bool changed) {
     if (!changed) return;
