@@ -111,6 +111,10 @@ public:
     std::string Shot(int number) const { return shots_ + "/sshot-" + std::to_string(number) + ".png"; }
     // The key goes to whatever has the focus; the hotkey reaches Vistrel wherever it is.
     void Key(const std::string& keys) { Xdotool("key " + keys); }
+    // A Region capture opens the selection on the frozen screen; Esc ends it without a picture.
+    void EndRegionSelection() {
+        if (vistrel_.Tool({"dialog", "Region", "10000"}, 15000).exitCode == 0) Key("Escape");
+    }
 
 private:
     VistrelInstance vistrel_;
@@ -156,11 +160,12 @@ TEST(Hotkeys, RegionHotkeySwitchesTheModeButtonBeforeCapturing) {
     session.Key("ctrl+alt+Print");
     EXPECT_TRUE(WaitUntil([&] { return session.ModeButton() == "Region"; }, 5000))
         << "mode button: " << session.ModeButton();
-    // The attempt ends with the window back and the program still answering; a Region capture
-    // that saves a file is just as good.
+    // The selection opens; cancelled, the attempt ends with the window back and the program
+    // still answering.
+    session.EndRegionSelection();
     EXPECT_TRUE(WaitUntil([&] { return session.Visible(); }, 10000));
     session.Key("Print");  // the current mode now is Region
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    session.EndRegionSelection();
     EXPECT_EQ("Region", session.ModeButton());
     EXPECT_TRUE(WaitUntil([&] { return session.Visible(); }, 10000));
     EXPECT_EQ(0, session.vistrel().Stop());
@@ -221,6 +226,7 @@ TEST(Hotkeys, NothingHappensWhileAMessageBoxIsOpen) {
     session.Key("ctrl+alt+Print");
     EXPECT_TRUE(WaitUntil([&] { return session.ModeButton() == "Region"; }, 5000))
         << "no hotkey after the dialogs closed: " << session.ModeButton();
+    session.EndRegionSelection();
     EXPECT_TRUE(WaitUntil([&] { return session.Visible(); }, 10000));
     EXPECT_EQ(0, session.vistrel().Stop());
 }
