@@ -8,7 +8,8 @@
 #   2. the encoder under Wine against GDI+'s PNG encoder in the same process;
 #   3. capture to file: a running Vistrel (StayMinimized, Delay1 0, auto-save PNG, no effects,
 #      no sound) receiving a forwarded /fullscreen, from the second start to the complete file
-#      on disk, against scrot on the same screen; the cold `Vistrel.exe /fullscreen` the same way;
+#      on disk, against scrot on the same screen; the same from a Print Screen hotkey press
+#      (xdotool); the cold `Vistrel.exe /fullscreen` the same way;
 #   4. peak memory of that running instance for one capture and save, above its idle size.
 # Prints the figures, their ratios and the targets.
 #
@@ -155,6 +156,35 @@ for _ in range(runs + 1):
     time.sleep(0.5)
 forwarded = forwarded[1:]  # the first pays for loading the encoder's code
 
+# The Print Screen hotkey (Full Screen mode) pressed with xdotool, to the complete file. On
+# plain Xvfb Wine hands hotkeys over only while one of its windows has the X focus: the
+# notification icon's small window gets it first. A key that never arrives is reported.
+def appeared(path, timeout):
+    deadline = time.perf_counter() + timeout
+    while not os.path.exists(path):
+        if time.perf_counter() > deadline:
+            return None
+        time.sleep(0.001)
+    return time.perf_counter()
+
+hotkey = []
+focus = subprocess.run(["xdotool", "search", "--onlyvisible", "--class", "explorer.exe"],
+                       capture_output=True, text=True).stdout.split()
+if focus:
+    subprocess.run(["xdotool", "windowfocus", focus[0]], **quiet)
+for _ in range(runs + 1):
+    number += 1
+    start = time.perf_counter()
+    subprocess.run(["xdotool", "key", "Print"], **quiet)
+    done = appeared(os.path.join(shots, f"sshot-{number}.png"), 10.0)
+    if done is None:
+        number -= 1
+        break
+    incomplete += 0 if complete(os.path.join(shots, f"sshot-{number}.png")) else 1
+    hotkey.append((done - start) * 1000)
+    time.sleep(0.5)
+hotkey = hotkey[1:]
+
 # Peak memory of one more capture and save above the idle instance.
 pid = instance_pid(exe)
 memory = None
@@ -191,7 +221,7 @@ for k in range(runs + 1):
     scrot.append((time.perf_counter() - start) * 1000)
 scrot = scrot[1:]
 
-json.dump({"forwarded": forwarded, "cold": cold, "scrot": scrot, "incomplete": incomplete, "memory": memory,
+json.dump({"forwarded": forwarded, "hotkey": hotkey, "cold": cold, "scrot": scrot, "incomplete": incomplete, "memory": memory,
            "ours_size": os.path.getsize(os.path.join(shots, "sshot-2.png")),
            "scrot_size": os.path.getsize(os.path.join(out, "scrot-1.png"))},
           open(os.path.join(out, "capture.json"), "w"))
@@ -259,7 +289,12 @@ row("cold Vistrel.exe /fullscreen: start to complete file", cd)
 row("scrot", sc, extra=f"{capture['scrot_size']} bytes")
 ratio("forwarded / scrot", fw / sc, "<= 1.0")
 ratio("cold / scrot", cd / sc, "<= 1.2")
-print("  hotkey press to complete file: not measured (the program has no global hotkeys yet)")
+if capture.get("hotkey"):
+    hk = median(capture["hotkey"])
+    row("Print Screen hotkey (xdotool) to complete file", hk)
+    ratio("hotkey / scrot", hk / sc, "<= 0.7")
+else:
+    print("  hotkey press to complete file: the key did not reach the program on this screen")
 print(f"  files seen before they were complete: {capture['incomplete']}")
 if capture["memory"]:
     idle, peak = capture["memory"]
