@@ -6,6 +6,7 @@
 
 #include "base/process.h"
 #include "base/system_helpers_win.h"
+#include "base/window_messages.h"
 #include "base/visual_styles_win.h"
 #include "capture/snapshot_controller.h"
 #include "controls/hotkey_field_win.h"
@@ -22,7 +23,6 @@ constexpr uint32_t Settings::*kHotkeyFields[kHotkeyCount] = {
 constexpr uint32_t kStatusBits = kHotkeyRegistered | kHotkeyFailed;
 constexpr int kDescriptionColumnWidth = 140;
 // The conflict dialog answers the program's text-reload message like every window.
-constexpr UINT kReloadTextsMessage = 0x464;
 
 void SetConflictTexts(HWND dialog) {
     SetWindowTextW(dialog, GetText(StringId::HotkeyConflictTitle).c_str());
@@ -99,7 +99,7 @@ INT_PTR CALLBACK ConflictDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
                 case IDC_HOTKEY_CONFLICT_OK: CloseConflictDialog(dialog); return TRUE;
                 default: return FALSE;
             }
-        case kReloadTextsMessage: SetConflictTexts(dialog); return TRUE;
+        case kReloadTexts: SetConflictTexts(dialog); return TRUE;
         default: return FALSE;
     }
 }

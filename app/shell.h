@@ -7,6 +7,7 @@
 
 #include "app/launch_request.h"
 #include "base/process.h"
+#include "base/window_messages.h"
 #include "controls/custom_controls_win.h"
 #include "imaging/effects.h"
 
@@ -15,10 +16,9 @@ constexpr UINT kForwardRequest = 0x8582;
 constexpr UINT kForwardFixedSize = 0x8583;
 constexpr UINT kForwardFixedPos = 0x8584;
 
-// Private messages of the main window (and kDropDownClicked of the custom controls, which
-// the mode button sends).
+// Private messages of the main window (kReloadTexts, which every window answers, is in
+// base/window_messages.h; kDropDownClicked of the custom controls is what the mode button sends).
 constexpr UINT kTrayNotify = 0x463;
-constexpr UINT kReloadTexts = 0x464;
 constexpr UINT kMenuInit = 0x521;
 constexpr UINT kUpdateResult = 0x768;
 

@@ -1,0 +1,6 @@
+// The Resize page of the settings dialog (placeholder until the page is built).
+#include <windows.h>
+
+#include "settings_ui/settings_pages_win.h"
+
+INT_PTR CALLBACK ResizePageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
