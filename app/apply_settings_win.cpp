@@ -13,14 +13,18 @@
 #include "settings/language.h"
 #include "settings/message_boxes_win.h"
 #include "settings/settings.h"
+#include "settings_ui/settings_dialog_win.h"
 #include "update/update_check_win.h"
 
 namespace {
 
 // The periodic update check runs every 20 minutes.
 
+// Every open window of the program that shows texts: the main window, and the settings
+// dialog with its pages while it is open (the language changes from its Apply).
 void BroadcastReloadTexts() {
     if (g_shell.mainWindow) SendMessageW(g_shell.mainWindow, kReloadTexts, 0, 0);
+    SendReloadTextsToSettingsWindows();
 }
 
 }  // namespace

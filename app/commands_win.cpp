@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/about_box_win.h"
+#include "app/apply_settings_win.h"
 #include "app/capture_sequence_win.h"
 #include "app/command_table.h"
 #include "app/main_window_state.h"
@@ -12,6 +13,7 @@
 #include "app/shell.h"
 #include "base/process.h"
 #include "base/system_helpers_win.h"
+#include "capture/capture_templates_win.h"
 #include "capture/current_image.h"
 #include "capture/snapshot_controller.h"
 #include "output/clipboard_win.h"
@@ -25,7 +27,10 @@
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings/settings.h"
+#include "settings/settings_store_win.h"
 #include "settings/vendor_addresses.h"
+#include "settings_ui/settings_dialog_win.h"
+#include "settings_ui/settings_pages_win.h"
 #include "update/update_check_win.h"
 
 namespace {
@@ -155,8 +160,39 @@ void RunClearImage(HWND, UINT) {
 void RunAutoSave(HWND, UINT) { OnAutoSaveCommand(); }
 void RunAutoCopy(HWND, UINT) { OnAutoCopyCommand(); }
 
-// The settings dialog is not part of the program yet; the command stays grey until it is.
-void RunSettings(HWND, UINT) {}
+// What the running program does after the settings dialog wrote the record, on Apply and
+// on OK: a skinning tool may have come or gone, the effects may have changed, and the rest
+// (hotkeys, icon, language...) follows the record.
+struct SettingsChangeTarget {
+    HWND mainWindow = nullptr;
+    const std::wstring* chosenLanguage = nullptr;
+};
+
+void FollowSettingsChange(void* context) {
+    const auto* target = static_cast<const SettingsChangeTarget*>(context);
+    SelectCaptureTemplate();
+    RequestPreview();
+    ApplySettings(target->mainWindow, target->chosenLanguage);
+}
+
+void RunSettings(HWND window, UINT) {
+    // One dialog at a time: asked again (from the notification icon, say), the open one comes
+    // to the front instead of a second one editing the same record.
+    if (g_settingsWindows.dialog) {
+        ForceForeground(g_settingsWindows.dialog, true);
+        return;
+    }
+    StorePositionIfVisible(window);
+    std::wstring chosenLanguage = g_settings.LangFile;
+    SettingsChangeTarget target{window, &chosenLanguage};
+    const SettingsApplyStep apply{FollowSettingsChange, &target};
+    if (RunSettingsDialog(window, g_settings, chosenLanguage, apply) == 1) {
+        FollowSettingsChange(&target);
+        SaveSettings();
+    }
+    EnableWindow(window, TRUE);
+    ArmAutoOutput(AutoOutputEvent::SettingsClosed);
+}
 
 struct OptionCommand {
     UINT menuCommand;

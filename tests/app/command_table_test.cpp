@@ -44,7 +44,7 @@ TEST(CommandTable, EachIdOnceWithItsNeed) {
         {CommandId::CopyFullPath, CommandNeed::Path},     {CommandId::OpenFileLocation, CommandNeed::Path},
         {CommandId::CloseButton, CommandNeed::Nothing},   {CommandId::Exit, CommandNeed::Nothing},
         {CommandId::AutoSave, CommandNeed::Nothing},      {CommandId::AutoCopy, CommandNeed::Nothing},
-        {CommandId::Settings, CommandNeed::Unavailable},  {CommandId::TraySettings, CommandNeed::Unavailable},
+        {CommandId::Settings, CommandNeed::Nothing},      {CommandId::TraySettings, CommandNeed::Nothing},
         {CommandId::About, CommandNeed::Nothing},         {20513, CommandNeed::Nothing},
         {20523, CommandNeed::Nothing},                    {1012, CommandNeed::Nothing},
         {20611, CommandNeed::Nothing},                    {20612, CommandNeed::Nothing},

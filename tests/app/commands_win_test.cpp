@@ -194,8 +194,7 @@ TEST_F(CommandsTest, WithoutAnImageCommandsThatNeedOneDoNothing) {
                              CommandId::SaveThumbnailAs, CommandId::Print,   CommandId::PrintNow,
                              CommandId::PageSetup, CommandId::Copy,          CommandId::CopyThumbnail,
                              CommandId::ClearImage, CommandId::CopyFullPath, CommandId::OpenFileLocation,
-                             CommandId::Settings,  CommandId::TraySettings,  CommandId::FirstTool,
-                             CommandId::FirstTool + 9};
+                             CommandId::FirstTool, CommandId::FirstTool + 9};
     // The tool bar's tip window and the like are there from the start.
     const int windowsBefore = OtherVisibleWindows(window_);
     for (UINT id : commands) {
@@ -308,7 +307,6 @@ TEST_F(CommandsTest, MenuInitGreysAndChecksTheItems) {
         for (const ItemState& s : StatesOf(menu.get())) {
             bool grey = !c.image && needImage.count(s.id);
             if (s.id == 20353) grey = !c.clipboardPicture;
-            if (s.id == 20403) grey = true;  // Settings waits for its dialog
             EXPECT_EQ(grey, s.grey) << "item " << s.id;
             EXPECT_EQ(checked.count(s.id) != 0, s.checked) << "item " << s.id;
         }
@@ -364,10 +362,10 @@ TEST_F(CommandsTest, MenuBarContentsAndTheirStatesOnMenuInit) {
     EmptyTheClipboard();
     g_settings.Flags |= FlagsBit::AutoCopy | FlagsBit::ClearBackground;
     for (int index : {0, 1, 3}) SendMessageW(window_, kMenuInit, index, reinterpret_cast<LPARAM>(GetSubMenu(bar.get(), index)));
-    for (UINT id : {20303u, 20304u, 20305u, 20306u, 20307u, 20351u, 20352u, 20353u, 20354u, 20403u}) {
+    for (UINT id : {20303u, 20304u, 20305u, 20306u, 20307u, 20351u, 20352u, 20353u, 20354u}) {
         EXPECT_TRUE(GetMenuState(bar.get(), id, MF_BYCOMMAND) & MF_GRAYED) << "item " << id;
     }
-    for (UINT id : {20301u, 20302u, 20308u, 20401u, 20402u}) {
+    for (UINT id : {20301u, 20302u, 20308u, 20401u, 20402u, 20403u}) {
         EXPECT_FALSE(GetMenuState(bar.get(), id, MF_BYCOMMAND) & MF_GRAYED) << "item " << id;
     }
     EXPECT_TRUE(GetMenuState(bar.get(), 20402, MF_BYCOMMAND) & MF_CHECKED);
@@ -405,10 +403,10 @@ TEST_F(CommandsTest, PopUpMenusComeFromTheirResourcesWithTheLookupTexts) {
         EXPECT_EQ(c.ids, ids);
         EXPECT_EQ(c.texts, texts);
     }
-    // In the notification icon's menu, Settings is there and grey until its dialog exists.
+    // In the notification icon's menu, Settings can be chosen with or without an image.
     PopupMenu tray(IDM_TRAY_MENU);
     ApplyMenuState(tray.get(), CurrentCommandContext());
-    EXPECT_TRUE(GetMenuState(tray.get(), 20903, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(tray.get(), 20903, MF_BYCOMMAND) & MF_GRAYED);
     EXPECT_FALSE(GetMenuState(tray.get(), 20904, MF_BYCOMMAND) & MF_GRAYED);
 }
 

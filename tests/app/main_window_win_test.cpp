@@ -146,8 +146,10 @@ TEST_F(MainWindowTest, DropOpensTheFirstFileOnlyAndReleasesTheDrop) {
 // The commands the window receives without a control behind them: menu items and actions.
 std::vector<UINT> g_commands;
 
+// The settings command is only recorded: run, it would open the modal settings dialog.
 LRESULT CALLBACK RecordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     if (message == WM_COMMAND && lParam == 0) g_commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND && lParam == 0 && LOWORD(wParam) == 20403) return 0;
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
