@@ -64,7 +64,8 @@ RECT PageArea(HWND dialog) {
 }
 
 // The pages come right after the tree in the tab order, so that Tab goes from the tree into
-// the page shown and from there to the buttons.
+// the page shown and from there to the buttons. Each page carries its template's number as
+// its control id, so that it can be found in the dialog as any control can.
 void CreatePages(HWND dialog, SettingsDialogState& state) {
     const RECT area = PageArea(dialog);
     HWND previous = Tree(dialog);
@@ -73,6 +74,7 @@ void CreatePages(HWND dialog, SettingsDialogState& state) {
         if (!page) continue;
         state.pages[index] = page;
         g_settingsWindows.pages[index] = page;
+        SetWindowLongPtrW(page, GWLP_ID, kPageTemplates[index]);
         SetWindowPos(page, previous, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         previous = page;
     }

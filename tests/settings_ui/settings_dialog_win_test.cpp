@@ -280,6 +280,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
     std::wstring title, ok, cancel, apply;
     std::vector<int> visible;
     std::vector<HWND> parents;
+    std::vector<int> ids;
     std::vector<POINT> corners;
     POINT area = {};
     RECT dialogRect = {};
@@ -311,6 +312,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
             GetWindowRect(page, &rect);
             corners.push_back({rect.left, rect.top});
             parents.push_back(GetParent(page));
+            ids.push_back(GetDlgCtrlID(page));
         }
         visible = VisiblePages();
         GetWindowRect(dialog, &dialogRect);
@@ -352,6 +354,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
     EXPECT_EQ(std::vector<int>{0}, visible);
     for (size_t page = 0; page < kSettingsPageCount; ++page) {
         EXPECT_EQ(dialogSeen, parents[page]) << "page " << page;
+        EXPECT_EQ(IDD_PAGE_GENERAL + static_cast<int>(page), ids[page]) << "page " << page << " found by its template";
         EXPECT_EQ(area.x, corners[page].x) << "page " << page << " at the page area's corner";
         EXPECT_EQ(area.y, corners[page].y) << "page " << page;
     }

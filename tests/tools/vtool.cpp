@@ -22,10 +22,14 @@
 //   vtool ellipse-box L T R B         print the bounding box of CreateEllipticRgn(L, T, R, B)
 //   vtool item HWND CONTROL_ID        print the control's handle
 //   vtool resources HWND              print "gdi user private-bytes" of the window's process
+//   vtool style HWND                  print the window's style word (hexadecimal)
+//   vtool tree-row HWND               print the tree view's selected row among the visible
+//                                     rows (-1: none) and 1 when its parent item is expanded
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <cstdio>
@@ -306,6 +310,31 @@ int wmain(int argc, wchar_t** argv) {
                     ok ? static_cast<unsigned long long>(memory.PrivateUsage) : 0ULL);
         CloseHandle(process);
         return ok ? 0 : 1;
+    }
+    if (command == L"style" && argc == 3) {
+        const HWND window = ParseWindow(argv[2]);
+        if (!IsWindow(window)) return 1;
+        std::printf("%lx\n", static_cast<unsigned long>(GetWindowLongW(window, GWL_STYLE)));
+        return 0;
+    }
+    if (command == L"tree-row" && argc == 3) {
+        // Item handles travel between processes as plain numbers; only they are used here.
+        const HWND tree = ParseWindow(argv[2]);
+        if (!IsWindow(tree)) return 1;
+        const auto next = [&](UINT relation, LPARAM item) { return SendMessageW(tree, TVM_GETNEXTITEM, relation, item); };
+        const LRESULT selected = next(TVGN_CARET, 0);
+        int row = -1;
+        int index = 0;
+        for (LRESULT item = next(TVGN_FIRSTVISIBLE, 0); item && selected; item = next(TVGN_NEXTVISIBLE, item), ++index) {
+            if (item == selected) {
+                row = index;
+                break;
+            }
+        }
+        const LRESULT parent = selected ? next(TVGN_PARENT, selected) : 0;
+        const bool expanded = parent && (SendMessageW(tree, TVM_GETITEMSTATE, parent, TVIS_EXPANDED) & TVIS_EXPANDED);
+        std::printf("%d %d\n", row, expanded ? 1 : 0);
+        return 0;
     }
     if (command == L"windows" && argc == 2) {
         EnumWindows(PrintWindowProc, 0);
