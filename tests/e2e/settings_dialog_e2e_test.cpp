@@ -296,6 +296,8 @@ TEST(SettingsDialog, ValuesAppliedOnSeveralPagesStayAfterCancel) {
     EXPECT_TRUE(WaitUntil([&] { return session.Disabled(session.dialog(), kApplyId); }, 5000))
         << "Apply stays enabled after applying";
     EXPECT_EQ("5", IniValue(session.vistrel().ReadIni(), "General", "ShDistance")) << "Apply does not save";
+    session.ClickTreeRow(3);
+    ASSERT_TRUE(WaitUntil([&] { return session.SelectedRow() == 3; }, 5000));
     session.ClickControl(session.dialog(), kCancelId);
     ASSERT_TRUE(session.DialogGone());
 
@@ -305,7 +307,7 @@ TEST(SettingsDialog, ValuesAppliedOnSeveralPagesStayAfterCancel) {
     EXPECT_EQ("frame-%NUM%", IniValue(ini, "General", "AutoName"));
     const unsigned flags = static_cast<unsigned>(std::strtoul(IniValue(ini, "General", "Flags").c_str(), nullptr, 16));
     EXPECT_EQ(kPromptToSave, flags & kPromptToSave) << Hex(flags);
-    EXPECT_EQ("0", IniValue(ini, "General", "ConfigPage")) << "Cancel did not read the Saving selection back";
+    EXPECT_EQ("9", IniValue(ini, "General", "ConfigPage")) << "the page of the Apply, not the one Cancel left";
 }
 
 // A language picked on the General page: Apply switches the dialog and the main window, OK
