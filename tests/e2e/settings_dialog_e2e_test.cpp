@@ -229,6 +229,11 @@ TEST(SettingsDialog, F2OpensItOnTheStoredPageAndOkStoresThePageClicked) {
     ASSERT_TRUE(session.OpenWithF2());
     EXPECT_EQ(2, session.SelectedRow()) << "opens on Effects";
     EXPECT_TRUE(session.Disabled(session.dialog(), kApplyId)) << "nothing changed yet";
+    // Asked again from the notification icon's menu, the program keeps the one dialog.
+    ASSERT_EQ(0, session.vistrel().Tool({"post", session.window(), "0x111", "20903", "0"}).exitCode);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ("1", session.vistrel().Tool({"count", "#32770", kDialogTitle}).output);
+    EXPECT_EQ(session.dialog(), session.vistrel().Tool({"foreground"}).output);
 
     session.ClickTreeRow(6);  // Rotate, under Effects
     EXPECT_TRUE(WaitUntil([&] { return session.SelectedRow() == 6; }, 5000)) << "row " << session.SelectedRow();
