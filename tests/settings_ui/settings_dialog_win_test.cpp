@@ -276,7 +276,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
     settings_.ConfigPage = 0;
     std::vector<TreeItem> top, children;
     int count = 0, itemHeight = 0, depth = 0;
-    bool applyEnabled = true, areaVisible = true, focusOnTree = false;
+    bool applyEnabled = true, areaVisible = true, focusOnTree = false, pagesFollowTree = true;
     std::wstring title, ok, cancel, apply;
     std::vector<int> visible;
     std::vector<HWND> parents;
@@ -315,6 +315,12 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
             ids.push_back(GetDlgCtrlID(page));
         }
         visible = VisiblePages();
+        // Tab goes from the tree into the page shown, then on to the buttons.
+        HWND previous = tree;
+        for (HWND page : g_settingsWindows.pages) {
+            pagesFollowTree = pagesFollowTree && GetWindow(previous, GW_HWNDNEXT) == page;
+            previous = page;
+        }
         GetWindowRect(dialog, &dialogRect);
         Pump(300);
         focusOnTree = GetFocus() == tree;
@@ -345,6 +351,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
     EXPECT_FALSE(applyEnabled);
     EXPECT_FALSE(areaVisible) << "the page area is only a place";
     EXPECT_TRUE(focusOnTree) << "the tree takes the focus after opening";
+    EXPECT_TRUE(pagesFollowTree) << "the pages come right after the tree in the tab order";
 
     // Created in index order, then filled in index order; the first page shown.
     std::vector<std::string> expected = AllPages("create");
