@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings_ui/number_text.h"
+
 int32_t ClampFixValue(int32_t value) { return std::clamp(value, kFixValueMinimum, kFixValueMaximum); }
 
 void FixValuesOf(const CaptureTemplate& values, int32_t out[kFixValueCount]) {
@@ -81,15 +83,6 @@ AdvancedCaptureCopy CopyFromControls(const AdvancedCaptureCopy& before, const Ad
 }
 
 int32_t FixValueFromText(const wchar_t* text, int32_t fallback) {
-    if (!text) return fallback;
-    const wchar_t* p = text;
-    while (*p == L' ' || *p == L'\t') ++p;
-    bool negative = false;
-    if (*p == L'-' || *p == L'+') negative = *p++ == L'-';
-    if (*p < L'0' || *p > L'9') return fallback;
-    int64_t value = 0;
-    for (; *p >= L'0' && *p <= L'9'; ++p) value = std::min<int64_t>(value * 10 + (*p - L'0'), 1000000);
-    while (*p == L' ' || *p == L'\t') ++p;
-    if (*p) return fallback;
-    return ClampFixValue(static_cast<int32_t>(negative ? -value : value));
+    int32_t value = 0;
+    return NumberFromText(text, value) ? ClampFixValue(value) : fallback;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "settings_ui/number_text.h"
+
 namespace {
 
 void SetBit(uint32_t& word, uint32_t bit, bool on) {
@@ -29,6 +31,13 @@ int32_t ShownDelaySeconds(int32_t delay2) {
 int32_t HideDelayFromPosition(int32_t position, bool valid) { return valid ? position : kHideDelayFallback; }
 
 int32_t Delay2FromPosition(int32_t seconds, bool valid) { return valid ? seconds * 1000 : kDelayFallback; }
+
+bool DelaySecondsFromText(const wchar_t* text, int32_t& seconds) {
+    int32_t typed = 0;
+    if (!NumberFromText(text, typed)) return false;
+    seconds = std::clamp(typed, kDelaySecondsMinimum, kDelaySecondsMaximum);
+    return true;
+}
 
 CapturePageState CaptureStateFromSettings(const Settings& settings) {
     CapturePageState state;

@@ -36,6 +36,9 @@ int32_t ShownDelaySeconds(int32_t delay2);
 // edit holds no valid position.
 int32_t HideDelayFromPosition(int32_t position, bool valid);
 int32_t Delay2FromPosition(int32_t seconds, bool valid);
+// The seconds for "Delay in seconds:" when its up-down finds no valid position in the edit:
+// a number typed beyond the range counts as the nearest end of it; false for no number.
+bool DelaySecondsFromText(const wchar_t* text, int32_t& seconds);
 
 // The check boxes of the page in their order on the page.
 constexpr size_t kCaptureCheckCount = 6;

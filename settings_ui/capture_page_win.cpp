@@ -114,6 +114,12 @@ void OnReadBack(HWND page, const SettingsPageContext& context) {
     state.startModeEntry = static_cast<int>(SendDlgItemMessageW(page, IDC_CAPTURE_START_MODE, CB_GETCURSEL, 0, 0));
     state.hideDelay = UpDownPosition(page, IDC_CAPTURE_HIDE_DELAY_SPIN, state.hideDelayValid);
     state.delaySeconds = UpDownPosition(page, IDC_CAPTURE_DELAY_SPIN, state.delaySecondsValid);
+    if (!state.delaySecondsValid) {
+        // A number typed beyond the range is taken as its nearest end, not as the fallback.
+        wchar_t text[16] = {};
+        GetDlgItemTextW(page, IDC_CAPTURE_DELAY_EDIT, text, 16);
+        state.delaySecondsValid = DelaySecondsFromText(text, state.delaySeconds);
+    }
     state.useCaptureSettings = IsDlgButtonChecked(page, IDC_CAPTURE_USE_SETTINGS) == BST_CHECKED;
     CapturePageRecord* record = RecordOf(page);
     state.advanced = record ? record->advanced : AdvancedCaptureCopyOf(*context.settings);

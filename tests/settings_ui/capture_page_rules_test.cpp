@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <string>
+
 namespace {
 
 TEST(CapturePageRules, DelaysAsShownAndAsStored) {
@@ -19,6 +22,23 @@ TEST(CapturePageRules, DelaysAsShownAndAsStored) {
         EXPECT_EQ(c.stored, Delay2FromPosition(ShownDelaySeconds(c.delay2), true));
     }
     EXPECT_EQ(5000, Delay2FromPosition(2, false)) << "an edit without a valid number";
+}
+
+TEST(CapturePageRules, TypedSecondsBeyondTheRangeCountAsItsEnds) {
+    const struct {
+        const wchar_t* text;
+        bool number;
+        int32_t seconds;
+    } cases[] = {{L"0", true, 1},     {L"250", true, 100}, {L"999", true, 100}, {L"42", true, 42},
+                 {L"-3", true, 1},    {L"", false, 0},     {L"1x", false, 0},   {L" ", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::wcslen(c.text)));
+        int32_t seconds = 0;
+        EXPECT_EQ(c.number, DelaySecondsFromText(c.text, seconds));
+        if (c.number) {
+            EXPECT_EQ(c.seconds, seconds);
+        }
+    }
 }
 
 TEST(CapturePageRules, HideDelayPassesThroughWithinItsRange) {

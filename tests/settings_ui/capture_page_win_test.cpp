@@ -91,7 +91,7 @@ TEST_F(CapturePageWindow, TypedDelayIsStoredInMilliseconds) {
     const struct {
         const wchar_t* typed;
         int32_t delay2;
-    } cases[] = {{L"7", 7000}, {L"100", 100000}, {L"1", 1000}, {L"", 5000}};
+    } cases[] = {{L"7", 7000}, {L"100", 100000}, {L"1", 1000}, {L"", 5000}, {L"0", 1000}, {L"250", 100000}, {L"x", 5000}};
     PageHost host(IDD_PAGE_CAPTURE, CapturePageProc);
     Settings settings;
     Fill(host, settings);
