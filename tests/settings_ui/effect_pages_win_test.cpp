@@ -585,6 +585,114 @@ TEST_F(EffectPagesTest, ResizeRoundTrip) {
     }
 }
 
+// --- Keyboard -------------------------------------------------------------------------------
+
+// Tab from the page's first tab stop visits these controls in this order, then leaves the page.
+TEST_F(EffectPagesTest, TabWalksEveryPageInReadingOrder) {
+    const struct {
+        int resource;
+        DLGPROC procedure;
+        std::vector<int> stops;
+    } pages[] = {
+        {IDD_PAGE_EFFECTS, EffectsPageProc,
+         {IDC_EFFECTS_ON_STARTUP, IDC_EFFECTS_SHADOW, IDC_EFFECTS_REFLECTION,
+          IDC_EFFECTS_CONTOUR, IDC_EFFECTS_ROTATE, IDC_EFFECTS_WATERMARK, IDC_EFFECTS_RESIZE,
+          IDC_EFFECTS_COLOR_SWATCH, IDC_EFFECTS_COLOR_EDIT, IDC_EFFECTS_COLOR_PICKER}},
+        {IDD_PAGE_SHADOW, ShadowPageProc,
+         {IDC_SHADOW_ANGLE_EDIT, IDC_SHADOW_DISTANCE_TRACK, IDC_SHADOW_DISTANCE_EDIT, IDC_SHADOW_SIZE_TRACK,
+          IDC_SHADOW_SIZE_EDIT, IDC_SHADOW_OPACITY_TRACK, IDC_SHADOW_OPACITY_EDIT, IDC_SHADOW_COLOR_SWATCH,
+          IDC_SHADOW_COLOR_EDIT, IDC_SHADOW_COLOR_PICKER}},
+        // Relative size chosen: Tab stops at the chosen radio button only, and the pixel size
+        // is disabled and skipped.
+        {IDD_PAGE_REFLECTION, ReflectionPageProc,
+         {IDC_REFLECTION_RELATIVE, IDC_REFLECTION_PERCENT_TRACK, IDC_REFLECTION_PERCENT_EDIT,
+          IDC_REFLECTION_OPACITY_TRACK, IDC_REFLECTION_OPACITY_EDIT, IDC_REFLECTION_OFFSET_TRACK,
+          IDC_REFLECTION_OFFSET_EDIT}},
+        {IDD_PAGE_CONTOUR, ContourPageProc,
+         {IDC_CONTOUR_SIZE_TRACK, IDC_CONTOUR_SIZE_EDIT, IDC_CONTOUR_COLOR_SWATCH, IDC_CONTOUR_COLOR_EDIT,
+          IDC_CONTOUR_COLOR_PICKER}},
+        {IDD_PAGE_ROTATE, RotatePageProc, {IDC_ROTATE_ANGLE_EDIT}},
+        // An image watermark: the text and its font are skipped.
+        {IDD_PAGE_WATERMARK, WatermarkPageProc,
+         {IDC_WATERMARK_IMAGE, IDC_WATERMARK_IMAGE_EDIT, IDC_WATERMARK_BROWSE, IDC_WATERMARK_OPACITY_TRACK, IDC_WATERMARK_OPACITY_EDIT, IDC_WATERMARK_PLACEMENT, IDC_WATERMARK_X_TRACK,
+          IDC_WATERMARK_X_EDIT, IDC_WATERMARK_Y_TRACK, IDC_WATERMARK_Y_EDIT}},
+        // Fit chosen: the scale is skipped.
+        {IDD_PAGE_RESIZE, ResizePageProc,
+         {IDC_RESIZE_FIT, IDC_RESIZE_WIDTH_TRACK, IDC_RESIZE_WIDTH_EDIT, IDC_RESIZE_HEIGHT_TRACK,
+          IDC_RESIZE_HEIGHT_EDIT, IDC_RESIZE_CONSTRAIN}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.resource);
+        Open(p.resource, p.procedure);
+        Settings settings;
+        settings.Defaults = 0;  // a fixed start-up set: the six boxes are open
+        Fill(settings);
+        SetFocus(Item(p.stops.front()));
+        Pump(page_, 20);
+        std::vector<int> visited = {GetDlgCtrlID(GetFocus())};
+        for (size_t i = 0; i < p.stops.size(); ++i) {
+            SendKey(VK_TAB);
+            Pump(page_, 40);
+            HWND focus = GetFocus();
+            if (GetParent(focus) != page_) break;
+            visited.push_back(GetDlgCtrlID(focus));
+        }
+        EXPECT_EQ(p.stops, visited);
+        DestroyWindow(page_);
+        page_ = nullptr;
+    }
+}
+
+// The arrow keys move between the two radio buttons of a page and choose, as a click does.
+TEST_F(EffectPagesTest, ArrowKeysSwitchTheRadioButtons) {
+    Open(IDD_PAGE_REFLECTION, ReflectionPageProc);
+    Settings settings;
+    Fill(settings);
+    SetFocus(Item(IDC_REFLECTION_RELATIVE));
+    Pump(page_, 20);
+    SendKey(VK_DOWN);
+    Pump(page_, 80);
+    EXPECT_EQ(Item(IDC_REFLECTION_FIXED), GetFocus());
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(page_, IDC_REFLECTION_FIXED));
+    EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(page_, IDC_REFLECTION_RELATIVE));
+    EXPECT_TRUE(Enabled(IDC_REFLECTION_PIXELS_EDIT));
+    EXPECT_FALSE(Enabled(IDC_REFLECTION_PERCENT_EDIT));
+    EXPECT_TRUE(ApplyEnabled());
+    SendKey(VK_UP);
+    Pump(page_, 80);
+    EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(page_, IDC_REFLECTION_RELATIVE));
+    EXPECT_TRUE(Enabled(IDC_REFLECTION_PERCENT_EDIT));
+    EXPECT_NE(0u, ReadBack(settings).Effects & EffectsBit::ReflectionRelative);
+}
+
+// A label's mnemonic takes the focus to its field.
+TEST_F(EffectPagesTest, ShadowMnemonicsReachTheirFields) {
+    Open(IDD_PAGE_SHADOW, ShadowPageProc);
+    Settings settings;
+    Fill(settings);
+    const struct {
+        WORD key;
+        int focused;
+    } cases[] = {{'N', IDC_SHADOW_ANGLE_EDIT},     {'D', IDC_SHADOW_DISTANCE_TRACK}, {'S', IDC_SHADOW_SIZE_TRACK},
+                 {'P', IDC_SHADOW_OPACITY_TRACK}, {'L', IDC_SHADOW_COLOR_SWATCH}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.key));
+        SetFocus(Item(IDC_SHADOW_COLOR_PICKER));
+        Pump(page_, 20);
+        INPUT inputs[4] = {};
+        for (INPUT& input : inputs) input.type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = VK_MENU;
+        inputs[1].ki.wVk = c.key;
+        inputs[2].ki.wVk = c.key;
+        inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs[3].ki.wVk = VK_MENU;
+        inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(4, inputs, sizeof(INPUT));
+        Pump(page_, 80);
+        EXPECT_EQ(Item(c.focused), GetFocus());
+    }
+}
+
 // --- All pages ------------------------------------------------------------------------------
 
 TEST_F(EffectPagesTest, EveryPageRecordsItselfAndFetchesItsTexts) {
