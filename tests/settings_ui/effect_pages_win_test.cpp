@@ -4,12 +4,15 @@
 // and read back into a record that is compared field by field.
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "base/process.h"
 #include "base/window_messages.h"
 #include "controls/control_host_win.h"
 #include "controls/custom_controls_win.h"
@@ -488,6 +491,141 @@ TEST_F(EffectPagesTest, WatermarkEditsAndPlacementList) {
     SendMessageW(page_, kReloadTexts, 0, 0);
     EXPECT_EQ(2, SendMessageW(Item(IDC_WATERMARK_PLACEMENT), CB_GETCURSEL, 0, 0));
     EXPECT_EQ(L"Top - Right", Text(IDC_WATERMARK_PLACEMENT));
+}
+
+// --- Watermark's own dialogs ----------------------------------------------------------------
+
+// The system dialog the page opened (any visible dialog of this thread but the host), found
+// from a thread timer that runs inside the dialog's modal loop.
+struct OpenedDialog {
+    HWND host = nullptr;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindOpenedDialog(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<OpenedDialog*>(parameter);
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (window == search->host || !IsWindowVisible(window) || std::wstring(className) != L"#32770") return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+HWND OpenedSystemDialog(HWND host) {
+    OpenedDialog search{host, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOpenedDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// What the timer saw in the dialog and what it answers with.
+struct DialogScript {
+    HWND host = nullptr;
+    std::wstring fileToChoose;  // open dialog: typed as the file name, then OK; empty: Cancel
+    std::wstring folderShown;   // open dialog: the folder it started in
+    std::wstring sizeShown;     // font dialog: the size box
+    std::wstring faceShown;     // font dialog: the face box
+    bool answered = false;
+};
+DialogScript* g_script = nullptr;
+
+void CALLBACK AnswerOpenDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = OpenedSystemDialog(g_script->host);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    wchar_t folder[MAX_PATH] = {};
+    SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
+    g_script->folderShown = folder;
+    if (g_script->fileToChoose.empty()) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        // The file-name box of the explorer-style dialog.
+        SendMessageW(dialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(g_script->fileToChoose.c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    g_script->answered = true;
+}
+
+void CALLBACK AnswerFontDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = OpenedSystemDialog(g_script->host);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    g_script->sizeShown = TextOf(GetDlgItem(dialog, cmb3));
+    g_script->faceShown = TextOf(GetDlgItem(dialog, cmb1));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    g_script->answered = true;
+}
+
+std::wstring TestFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"vistrel-watermark-test";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+TEST_F(EffectPagesTest, WatermarkBrowseStartsInTheTypedFolderAndTakesTheChosenFile) {
+    const std::wstring folder = TestFolder();
+    const std::wstring typed = folder + L"\\old.png";
+    const std::wstring chosen = folder + L"\\new mark.png";
+    for (const std::wstring& path : {typed, chosen}) {
+        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file);
+        CloseHandle(file);
+    }
+    Open(IDD_PAGE_WATERMARK, WatermarkPageProc);
+    Settings settings;
+    settings.Stamp = typed;
+    Fill(settings);
+    DialogScript script;
+    script.host = host_;
+    g_script = &script;
+    // Cancel first: nothing changes.
+    SetTimer(nullptr, 0, 100, AnswerOpenDialog);
+    Click(IDC_WATERMARK_BROWSE);
+    EXPECT_TRUE(script.answered);
+    EXPECT_EQ(folder, script.folderShown);
+    EXPECT_EQ(typed, Text(IDC_WATERMARK_IMAGE_EDIT));
+    EXPECT_FALSE(ApplyEnabled());
+    // Then a file chosen: it replaces the text.
+    script = DialogScript{};
+    script.host = host_;
+    script.fileToChoose = chosen;
+    SetTimer(nullptr, 0, 100, AnswerOpenDialog);
+    Click(IDC_WATERMARK_BROWSE);
+    g_script = nullptr;
+    EXPECT_TRUE(script.answered);
+    EXPECT_EQ(chosen, Text(IDC_WATERMARK_IMAGE_EDIT));
+    EXPECT_EQ(chosen, ReadBack(settings).Stamp);
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_EQ(0, g_process.modalDepth);
+    DeleteFileW(typed.c_str());
+    DeleteFileW(chosen.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(EffectPagesTest, WatermarkFontDialogKeepsTheFontOnOk) {
+    Open(IDD_PAGE_WATERMARK, WatermarkPageProc);
+    Settings settings;
+    settings.StFlags = StFlagsBit::TextStamp;
+    settings.StTextFont = L"Liberation Serif";
+    settings.StTextStyle = 0x0005001C;  // 28 points, bold, underlined
+    settings.StTextColor = 0x0000FF;
+    Fill(settings);
+    DialogScript script;
+    script.host = host_;
+    g_script = &script;
+    SetTimer(nullptr, 0, 100, AnswerFontDialog);
+    Click(IDC_WATERMARK_FONT);
+    g_script = nullptr;
+    ASSERT_TRUE(script.answered);
+    EXPECT_EQ(L"28", script.sizeShown);
+    EXPECT_EQ(L"Liberation Serif", script.faceShown);
+    const Settings back = ReadBack(settings);
+    EXPECT_EQ(L"Liberation Serif", back.StTextFont);
+    EXPECT_EQ(0x0005001Cu, back.StTextStyle);
+    EXPECT_EQ(ColorRef{0x0000FF}, back.StTextColor);
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_EQ(0, g_process.modalDepth);
 }
 
 // --- Resize ---------------------------------------------------------------------------------
