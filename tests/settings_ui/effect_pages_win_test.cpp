@@ -521,6 +521,7 @@ HWND OpenedSystemDialog(HWND host) {
 struct DialogScript {
     HWND host = nullptr;
     std::wstring fileToChoose;  // open dialog: typed as the file name, then OK; empty: Cancel
+                                // (colour dialog: not empty for OK with a colour typed in)
     std::wstring folderShown;   // open dialog: the folder it started in
     std::wstring sizeShown;     // font dialog: the size box
     std::wstring faceShown;     // font dialog: the face box
@@ -624,6 +625,52 @@ TEST_F(EffectPagesTest, WatermarkFontDialogKeepsTheFontOnOk) {
     EXPECT_EQ(L"Liberation Serif", back.StTextFont);
     EXPECT_EQ(0x0005001Cu, back.StTextStyle);
     EXPECT_EQ(ColorRef{0x0000FF}, back.StTextColor);
+    EXPECT_TRUE(ApplyEnabled());
+    EXPECT_EQ(0, g_process.modalDepth);
+}
+
+// The red, green and blue boxes of the colour dialog's full form (dlgs.h of the Windows SDK).
+constexpr int kColorDialogRed = 0x2C2;
+constexpr int kColorDialogGreen = 0x2C3;
+constexpr int kColorDialogBlue = 0x2C4;
+
+void CALLBACK AnswerColorDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = OpenedSystemDialog(g_script->host);
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    if (g_script->fileToChoose.empty()) {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    } else {
+        SetDlgItemTextW(dialog, kColorDialogRed, L"18");
+        SetDlgItemTextW(dialog, kColorDialogGreen, L"52");
+        SetDlgItemTextW(dialog, kColorDialogBlue, L"86");
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    g_script->answered = true;
+}
+
+// A click on the swatch opens the colour dialog; OK writes the new colour into the edit.
+TEST_F(EffectPagesTest, ContourSwatchOpensTheColorDialog) {
+    Open(IDD_PAGE_CONTOUR, ContourPageProc);
+    Settings settings;
+    Fill(settings);
+    DialogScript script;
+    script.host = host_;
+    g_script = &script;
+    SetTimer(nullptr, 0, 100, AnswerColorDialog);
+    Click(IDC_CONTOUR_COLOR_SWATCH);
+    EXPECT_TRUE(script.answered);
+    EXPECT_EQ(L"FF0000", Text(IDC_CONTOUR_COLOR_EDIT));
+    EXPECT_FALSE(ApplyEnabled());
+    script = DialogScript{};
+    script.host = host_;
+    script.fileToChoose = L"ok";
+    SetTimer(nullptr, 0, 100, AnswerColorDialog);
+    Click(IDC_CONTOUR_COLOR_SWATCH);
+    g_script = nullptr;
+    EXPECT_TRUE(script.answered);
+    EXPECT_EQ(L"123456", Text(IDC_CONTOUR_COLOR_EDIT));
+    EXPECT_EQ(ColorRef{0x563412}, ReadBack(settings).OutColor);
     EXPECT_TRUE(ApplyEnabled());
     EXPECT_EQ(0, g_process.modalDepth);
 }
