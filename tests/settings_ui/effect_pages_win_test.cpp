@@ -18,6 +18,7 @@
 #include "controls/custom_controls_win.h"
 #include "resources/settings_dialog_ids.h"
 #include "resources/settings_effect_pages_ids.h"
+#include "settings/language.h"
 #include "settings_ui/settings_pages_win.h"
 #include "support/process_state_win.h"
 
@@ -879,6 +880,66 @@ TEST_F(EffectPagesTest, ShadowMnemonicsReachTheirFields) {
 }
 
 // --- All pages ------------------------------------------------------------------------------
+
+// Every text on every page comes from the string lookup: with a language file that names each
+// text after its id, no control keeps a text of its own after the reload.
+TEST_F(EffectPagesTest, EveryTextIsLookedUpAgainOnReload) {
+    const struct {
+        int resource;
+        DLGPROC procedure;
+    } pages[] = {
+        {IDD_PAGE_EFFECTS, EffectsPageProc},   {IDD_PAGE_SHADOW, ShadowPageProc},
+        {IDD_PAGE_REFLECTION, ReflectionPageProc}, {IDD_PAGE_CONTOUR, ContourPageProc},
+        {IDD_PAGE_ROTATE, RotatePageProc},     {IDD_PAGE_WATERMARK, WatermarkPageProc},
+        {IDD_PAGE_RESIZE, ResizePageProc},
+    };
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"vistrel-language-test\\";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    CreateDirectoryW((folder + L"lang").c_str(), nullptr);
+    const std::wstring file = folder + L"lang\\ids.lng";
+    std::wstring content = L"\xFEFF" L"10001=\"300\"\r\n";
+    for (unsigned id = 20150; id <= 20155; ++id) content += std::to_wstring(id) + L"=\"T" + std::to_wstring(id) + L"\"\r\n";
+    for (unsigned id = 21590; id <= 21598; ++id) content += std::to_wstring(id) + L"=\"T" + std::to_wstring(id) + L"\"\r\n";
+    for (unsigned id = 22200; id < 22550; ++id) content += std::to_wstring(id) + L"=\"T" + std::to_wstring(id) + L"\"\r\n";
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, handle);
+    DWORD written = 0;
+    WriteFile(handle, content.data(), static_cast<DWORD>(content.size() * sizeof(wchar_t)), &written, nullptr);
+    CloseHandle(handle);
+    g_process.programDirectory = folder;
+    ASSERT_TRUE(LoadLanguage(L"ids", nullptr));
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.resource);
+        Open(p.resource, p.procedure);
+        SendMessageW(page_, kReloadTexts, 0, 0);
+        int checked = 0;
+        for (HWND child = GetWindow(page_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[32] = {};
+            GetClassNameW(child, className, 32);
+            const std::wstring text = TextOf(child);
+            if (std::wstring(className) == L"Edit" || text.empty()) continue;
+            const int id = GetDlgCtrlID(child);
+            const bool effectBox = id >= IDC_EFFECTS_SHADOW && id <= IDC_EFFECTS_RESIZE;
+            const int expected = effectBox ? IDS_EFFECT_NAME_FIRST + (id - IDC_EFFECTS_SHADOW) : 20000 + id;
+            EXPECT_EQ(L"T" + std::to_wstring(expected), text) << "control " << id;
+            ++checked;
+        }
+        EXPECT_GT(checked, 2);
+        if (p.resource == IDD_PAGE_WATERMARK) {
+            EXPECT_EQ(9, SendMessageW(Item(IDC_WATERMARK_PLACEMENT), CB_GETCOUNT, 0, 0));
+            SendMessageW(Item(IDC_WATERMARK_PLACEMENT), CB_SETCURSEL, 8, 0);
+            EXPECT_EQ(L"T21598", Text(IDC_WATERMARK_PLACEMENT));
+        }
+        DestroyWindow(page_);
+        page_ = nullptr;
+    }
+    LoadLanguage(L"", nullptr);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW((folder + L"lang").c_str());
+    RemoveDirectoryW(folder.c_str());
+}
 
 TEST_F(EffectPagesTest, EveryPageRecordsItselfAndFetchesItsTexts) {
     const struct {
