@@ -257,6 +257,38 @@ TEST_F(EffectPagesTest, ShadowDialDraggedWithTheMouse) {
     EXPECT_EQ(270, ReadBack(settings).ShAngle);
 }
 
+// Dragging the picker over the screen reports the colours under the pointer: over the red
+// swatch the field turns red, over the white of an edit white; releasing ends the picking.
+TEST_F(EffectPagesTest, ShadowPickerDraggedOverTheScreen) {
+    Open(IDD_PAGE_SHADOW, ShadowPageProc);
+    Settings settings;
+    settings.ShColor = 0x0000FF;  // the swatch shows red
+    Fill(settings);
+    RedrawWindow(host_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump(page_, 50);
+    HWND picker = Item(IDC_SHADOW_COLOR_PICKER);
+    // The middle of the swatch; for the edit, right of its left-aligned number.
+    auto pointOver = [&](int id) {
+        RECT rect = {};
+        GetWindowRect(Item(id), &rect);
+        POINT point = {id == IDC_SHADOW_ANGLE_EDIT ? rect.right - 5 : (rect.left + rect.right) / 2,
+                       (rect.top + rect.bottom) / 2};
+        ScreenToClient(picker, &point);
+        return MAKELPARAM(point.x, point.y);
+    };
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, pointOver(IDC_SHADOW_COLOR_SWATCH));
+    EXPECT_EQ(L"FF0000", Text(IDC_SHADOW_COLOR_EDIT));
+    SendMessageW(picker, WM_MOUSEMOVE, MK_LBUTTON, pointOver(IDC_SHADOW_ANGLE_EDIT));
+    EXPECT_EQ(L"FFFFFF", Text(IDC_SHADOW_COLOR_EDIT));
+    EXPECT_EQ(ColorRef{0xFFFFFF}, SwatchColor(Item(IDC_SHADOW_COLOR_SWATCH)));
+    SendMessageW(picker, WM_LBUTTONUP, 0, pointOver(IDC_SHADOW_ANGLE_EDIT));
+    SendMessageW(picker, WM_MOUSEMOVE, 0, pointOver(IDC_SHADOW_COLOR_SWATCH));
+    EXPECT_EQ(L"FFFFFF", Text(IDC_SHADOW_COLOR_EDIT)) << "no picking after the release";
+    EXPECT_EQ(ColorRef{0xFFFFFF}, ReadBack(settings).ShColor);
+    EXPECT_TRUE(ApplyEnabled());
+}
+
 // --- Rotate ---------------------------------------------------------------------------------
 
 TEST_F(EffectPagesTest, RotateTypedAngleIsTakenModulo360) {
