@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr ColorField kBackground = {IDC_EFFECTS_COLOR_SWATCH, IDC_EFFECTS_COLOR_EDIT, IDC_EFFECTS_COLOR_PICKER,
-                                    IDC_EFFECTS_COLOR_LABEL, IDC_EFFECTS_COLOR_HASH};
+constexpr ColorField kBackground = {IDC_EFFECTS_COLOR_SWATCH, IDC_EFFECTS_COLOR_EDIT, IDC_EFFECTS_COLOR_PICKER};
 
 struct EffectBox {
     int id;

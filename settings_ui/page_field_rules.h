@@ -26,8 +26,6 @@ int32_t AngleFromText(const std::wstring& text);
 
 // The watermark placement list: nine entries, row × 3 + column, rows top, middle, bottom and
 // columns left, centre, right. -1 stands for "no entry selected".
-constexpr uint32_t kPlacementBits = StFlagsBit::RowTop | StFlagsBit::RowBottom | StFlagsBit::ColumnLeft |
-                                    StFlagsBit::ColumnRight;
 constexpr int kPlacementEntryCount = 9;
 int PlacementEntryOfFlags(uint32_t stFlags);
 // The placement bits of an entry; none for -1 or any other value outside 0…8.

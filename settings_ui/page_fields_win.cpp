@@ -138,10 +138,8 @@ bool OnAngleFieldCommand(HWND page, const AngleField& field, int id, int code) {
     return true;
 }
 
-bool OnAngleChanged(HWND page, const AngleField& field, HWND dial, int32_t angle) {
+bool OnAngleChanged(HWND page, const AngleField& field, HWND dial) {
     if (dial != Item(page, field.dial)) return false;
-    // The notification is posted: by now the dial may have moved on, and its angle wins.
-    (void)angle;
     SetEditNumber(page, field.edit, AngleFieldValue(page, field));
     EnableSettingsApply(page);
     return true;

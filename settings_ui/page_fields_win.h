@@ -25,15 +25,11 @@ struct ColorField {
     int swatch;
     int edit;
     int picker;
-    int label;
-    int hash;
 };
 
 struct AngleField {
     int dial;
     int edit;
-    int label;
-    int unit;
 };
 
 void InitNumberField(HWND page, const NumberField& field);
@@ -62,8 +58,9 @@ void SetAngleField(HWND page, const AngleField& field, int32_t angle);
 int32_t AngleFieldValue(HWND page, const AngleField& field);
 // The edit: typing turns the dial, leaving the edit rewrites it with the dial's angle.
 bool OnAngleFieldCommand(HWND page, const AngleField& field, int id, int code);
-// kAngleChanged from the field's dial.
-bool OnAngleChanged(HWND page, const AngleField& field, HWND dial, int32_t angle);
+// kAngleChanged from the field's dial. The notification is posted, so the dial may have
+// moved on since: its angle now is what the edit shows.
+bool OnAngleChanged(HWND page, const AngleField& field, HWND dial);
 
 // Texts of the page's controls from the string lookup (string 20000 + control id).
 void SetControlTexts(HWND page, std::initializer_list<int> ids);

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr AngleField kAngle = {IDC_ROTATE_ANGLE_DIAL, IDC_ROTATE_ANGLE_EDIT, IDC_ROTATE_ANGLE_LABEL,
-                               IDC_ROTATE_ANGLE_UNIT};
+constexpr AngleField kAngle = {IDC_ROTATE_ANGLE_DIAL, IDC_ROTATE_ANGLE_EDIT};
 
 void SetTexts(HWND page) {
     SetControlTexts(page, {IDC_ROTATE_GROUP, IDC_ROTATE_ANGLE_LABEL, IDC_ROTATE_ANGLE_UNIT});
@@ -38,7 +37,7 @@ INT_PTR CALLBACK RotatePageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     case kReloadTexts: SetTexts(page); return TRUE;
     case WM_COMMAND: OnAngleFieldCommand(page, kAngle, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case kAngleChanged:
-        OnAngleChanged(page, kAngle, reinterpret_cast<HWND>(wParam), static_cast<int32_t>(lParam));
+        OnAngleChanged(page, kAngle, reinterpret_cast<HWND>(wParam));
         return TRUE;
     case WM_DRAWITEM: return DrawPageControl(page, lParam);
     default: return FALSE;

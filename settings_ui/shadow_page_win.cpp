@@ -9,16 +9,14 @@
 
 namespace {
 
-constexpr AngleField kAngle = {IDC_SHADOW_ANGLE_DIAL, IDC_SHADOW_ANGLE_EDIT, IDC_SHADOW_ANGLE_LABEL,
-                               IDC_SHADOW_ANGLE_UNIT};
+constexpr AngleField kAngle = {IDC_SHADOW_ANGLE_DIAL, IDC_SHADOW_ANGLE_EDIT};
 constexpr NumberField kDistance = {IDC_SHADOW_DISTANCE_TRACK, IDC_SHADOW_DISTANCE_EDIT, 100, 3,
                                    IDC_SHADOW_DISTANCE_LABEL, IDC_SHADOW_DISTANCE_UNIT};
 constexpr NumberField kSize = {IDC_SHADOW_SIZE_TRACK, IDC_SHADOW_SIZE_EDIT, 100, 3, IDC_SHADOW_SIZE_LABEL,
                                IDC_SHADOW_SIZE_UNIT};
 constexpr NumberField kOpacity = {IDC_SHADOW_OPACITY_TRACK, IDC_SHADOW_OPACITY_EDIT, 100, 3,
                                   IDC_SHADOW_OPACITY_LABEL, IDC_SHADOW_OPACITY_UNIT};
-constexpr ColorField kColor = {IDC_SHADOW_COLOR_SWATCH, IDC_SHADOW_COLOR_EDIT, IDC_SHADOW_COLOR_PICKER,
-                               IDC_SHADOW_COLOR_LABEL, IDC_SHADOW_COLOR_HASH};
+constexpr ColorField kColor = {IDC_SHADOW_COLOR_SWATCH, IDC_SHADOW_COLOR_EDIT, IDC_SHADOW_COLOR_PICKER};
 constexpr NumberField kNumbers[] = {kDistance, kSize, kOpacity};
 
 void SetTexts(HWND page) {
@@ -82,7 +80,7 @@ INT_PTR CALLBACK ShadowPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     case WM_COMMAND: OnCommand(page, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case WM_HSCROLL: OnScroll(page, reinterpret_cast<HWND>(lParam)); return TRUE;
     case kAngleChanged:
-        OnAngleChanged(page, kAngle, reinterpret_cast<HWND>(wParam), static_cast<int32_t>(lParam));
+        OnAngleChanged(page, kAngle, reinterpret_cast<HWND>(wParam));
         return TRUE;
     case kColorPicked:
         OnColorPicked(page, kColor, reinterpret_cast<HWND>(wParam), static_cast<COLORREF>(lParam));
