@@ -101,10 +101,11 @@ bool LoadImageFile(HWND owner, const std::wstring& path) {
     return true;
 }
 
-std::wstring AskForImageFile(HWND owner) {
+std::wstring AskForImageFile(HWND owner) { return AskForImageFileIn(owner, g_settings.SaveFolder); }
+
+std::wstring AskForImageFileIn(HWND owner, const std::wstring& folder) {
     wchar_t path[kFileDialogPathCapacity] = {};
     const std::wstring filter = OpenDialogFilter();
-    const std::wstring& folder = g_settings.SaveFolder;
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof(dialog);
     dialog.hwndOwner = owner;

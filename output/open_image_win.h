@@ -28,6 +28,8 @@ bool LoadImageFile(HWND owner, const std::wstring& path);
 // The open dialog (explorer style, the file must exist, owned by owner, starting in the last
 // save folder when it exists); the chosen path, or empty when cancelled.
 std::wstring AskForImageFile(HWND owner);
+// The same dialog starting in folder (the system's choice when that folder does not exist).
+std::wstring AskForImageFileIn(HWND owner, const std::wstring& folder);
 
 // The "&Open Image..." command: AskForImageFile, then LoadImageFile. True when the current
 // image changed.
