@@ -215,8 +215,15 @@ TEST_F(HotkeysPage, TabOrder) {
     for (size_t i = 0; i < kHotkeyFieldCount; ++i) {
         EXPECT_EQ(Item(kFields[i]), GetWindow(Item(kLabels[i]), GW_HWNDNEXT)) << "label " << i << " before its field";
     }
-    for (int id : {IDC_HOTKEYS_WARN, IDC_HOTKEYS_DISABLE}) {
-        EXPECT_NE(std::wstring::npos, TextOf(Item(id)).find(L'&')) << id << " has a mnemonic";
+    const struct {
+        wchar_t letter;
+        int control;
+    } mnemonics[] = {{L'h', IDC_HOTKEYS_WARN}, {L'd', IDC_HOTKEYS_DISABLE}};
+    for (const auto& m : mnemonics) {
+        SetFocus(Item(IDC_HOTKEYS_GROUP));
+        MSG message = {GetFocus(), WM_SYSCHAR, m.letter, 0x20000000, 0, {0, 0}};
+        IsDialogMessageW(host_.page(), &message);
+        EXPECT_EQ(m.control, GetDlgCtrlID(GetFocus())) << "Alt+" << static_cast<char>(m.letter);
     }
 }
 

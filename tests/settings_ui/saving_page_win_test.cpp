@@ -459,6 +459,23 @@ TEST_F(SavingPage, TabOrderAndMnemonics) {
         EXPECT_TRUE(GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP) << "after label " << label;
     }
 
+    // Alt + letter, as the dialog manager sees it, lands on the control the text names (a
+    // check box is clicked too; "Browse..." is left out, its click opens the folder picker).
+    const struct {
+        wchar_t letter;
+        int control;
+    } mnemonics[] = {{L'l', IDC_SAVING_AUTO_COPY}, {L'k', IDC_SAVING_STAY_MINIMIZED}, {L'd', IDC_SAVING_FOLDER},
+                     {L'f', IDC_SAVING_NAME},      {L'i', IDC_SAVING_FORMAT},         {L'r', IDC_SAVING_RUN_COMMAND}};
+    for (const auto& m : mnemonics) {
+        SetFocus(Item(IDC_SAVING_COMMAND));
+        MSG message = {GetFocus(), WM_SYSCHAR, m.letter, 0x20000000, 0, {0, 0}};
+        IsDialogMessageW(host_.page(), &message);
+        HWND focus = GetFocus();
+        // The file-name box's focus sits in its edit.
+        if (GetParent(focus) == Item(IDC_SAVING_NAME)) focus = GetParent(focus);
+        EXPECT_EQ(m.control, GetDlgCtrlID(focus)) << "Alt+" << static_cast<char>(m.letter);
+    }
+
     bool opened = false;
     StartProbe([](HWND dialog) { return TextOf(dialog) == GetText(IDS_IMAGE_OPTIONS_TITLE); },
                [&](HWND dialog) {
