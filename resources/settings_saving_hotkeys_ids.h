@@ -20,11 +20,6 @@
 #define IDC_SAVING_NAME 2598
 #define IDC_SAVING_FOLDER 2599
 
-// The folder picker's title.
-#define IDS_SAVING_BROWSE_TITLE 21699
-// "BMP" ... "TIFF": the format list's entries in format order.
-#define IDS_SAVING_FIRST_FORMAT 20062
-
 // Hotkeys page: each label is followed by its field, whose id is 2650 - (label id - 2600).
 #define IDC_HOTKEYS_GROUP 2600
 #define IDC_HOTKEYS_CURRENT_MODE_LABEL 2601

@@ -15,6 +15,7 @@
 #include "output/image_options_dialog_win.h"
 #include "resources/settings_dialog_ids.h"
 #include "resources/settings_saving_hotkeys_ids.h"
+#include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings_ui/saving_page_rules.h"
 #include "settings_ui/settings_pages_win.h"
@@ -65,7 +66,7 @@ void RebuildFormatList(HWND page) {
     const LRESULT selected = SendMessageW(list, CB_GETCURSEL, 0, 0);
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (int32_t format = ImageFormat::First; format <= ImageFormat::Last; ++format) {
-        const std::wstring name = GetText(IDS_SAVING_FIRST_FORMAT + static_cast<unsigned>(format - ImageFormat::First));
+        const std::wstring name = GetText(FindImageFormat(format)->nameStringId);
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
     }
     SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
@@ -157,7 +158,7 @@ void ReadBack(HWND page, Settings& settings) {
 void OnBrowse(HWND page) {
     HWND edit = GetDlgItem(page, IDC_SAVING_FOLDER);
     std::wstring folder = ControlText(edit);
-    if (!BrowseForFolder(GetAncestor(page, GA_ROOT), GetText(IDS_SAVING_BROWSE_TITLE), folder)) return;
+    if (!BrowseForFolder(GetAncestor(page, GA_ROOT), GetText(StringId::SelectSaveFolder), folder)) return;
     SetWindowTextW(edit, folder.c_str());  // its EN_CHANGE enables Apply
 }
 

@@ -16,6 +16,7 @@
 #include "base/window_messages.h"
 #include "resources/image_options_ids.h"
 #include "resources/settings_saving_hotkeys_ids.h"
+#include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings_ui/saving_hotkeys_host_win.h"
 #include "settings_ui/settings_pages_win.h"
@@ -348,7 +349,7 @@ TEST_F(SavingPage, BrowseStartsAtTheFolderInTheEdit) {
     std::wstring capitals = windows;
     CharUpperBuffW(capitals.data(), static_cast<DWORD>(capitals.size()));
     ASSERT_NE(std::wstring(windows), capitals);
-    const std::wstring title = GetText(IDS_SAVING_BROWSE_TITLE);
+    const std::wstring title = GetText(StringId::SelectSaveFolder);
     const struct {
         const char* name;
         int button;
