@@ -1,0 +1,169 @@
+// The Saving or the Hotkeys page of the settings dialog in a plain host window, filled from
+// sample settings, to look at and screenshot:
+//   saving_hotkeys_gallery page=saving|hotkeys [classic] [lang=NAME] [disabled] [seconds=N]
+//                          [shot=FILE]
+// classic: visual styles off for the whole program, else the styled look; lang: the
+// language file lang\NAME.lng beside the program, loaded before the page is made and sent
+// again as a language change after filling; disabled: the Hotkeys page with "Disable global
+// hotkeys" ticked; shot: 1.5 seconds after the start, the host window as the screen shows it,
+// written as a 24-bit BMP file; the program ends by itself after N seconds (default 30).
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "base/dynamic_functions_win.h"
+#include "base/os_level.h"
+#include "base/process.h"
+#include "base/visual_styles_win.h"
+#include "base/win32_handles.h"
+#include "base/window_messages.h"
+#include "controls/control_host_win.h"
+#include "resources/settings_dialog_ids.h"
+#include "settings/language.h"
+#include "settings/settings.h"
+#include "settings_ui/settings_pages_win.h"
+
+namespace {
+
+HWND g_host = nullptr;
+std::wstring g_shotFile;
+
+void WriteScreenShot(HWND window, const std::wstring& path) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // bottom-up, as the file keeps it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    WindowDc screen(nullptr);
+    unique_hbitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    unique_hdc memory(CreateCompatibleDC(screen.get()));
+    if (!bitmap || !memory) return;
+    {
+        SelectGuard select(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
+    }
+    GdiFlush();
+    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+    const DWORD imageSize = stride * static_cast<DWORD>(height);
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    header.bfSize = header.bfOffBits + imageSize;
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (!file) return;
+    std::fwrite(&header, sizeof(header), 1, file);
+    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file);
+    std::fwrite(bits, 1, imageSize, file);
+    std::fclose(file);
+}
+
+void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    WriteScreenShot(g_host, g_shotFile);
+}
+
+void CALLBACK EndGallery(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
+
+INT_PTR CALLBACK HostProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_CLOSE: DestroyWindow(dialog); return TRUE;
+    case WM_DESTROY: PostQuitMessage(0); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void SwitchThemesOff() {
+    HMODULE uxtheme = dyn::LoadSystemLibrary(L"UxTheme.dll");
+    using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
+    if (auto setProperties = dyn::LookUp<SetThemeAppPropertiesFn>(uxtheme, "SetThemeAppProperties")) setProperties(0);
+}
+
+std::wstring ProgramFolder() {
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    return folder.substr(0, folder.find_last_of(L'\\') + 1);
+}
+
+// Values that fill every control: a folder, a template of the user's own, a command.
+Settings SampleSettings(bool hotkeysDisabled) {
+    Settings settings;
+    settings.Flags |= FlagsBit::AutoSave | FlagsBit::RunAfterSave;
+    if (hotkeysDisabled) settings.Flags &= ~FlagsBit::HotkeysEnabled;
+    settings.AutoDir = L"C:\\users\\Public\\Pictures\\Screenshots";
+    settings.AutoName = L"%TITLE%-%DATE%";
+    settings.AutoFormat = 2;
+    settings.ObjectHK = 0x0F7B;  // Win + Ctrl + Alt + Shift + F12: the longest text
+    return settings;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    bool classic = false;
+    bool hotkeys = false;
+    bool disabled = false;
+    int seconds = 30;
+    std::wstring language;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        if (argument == L"classic") classic = true;
+        if (argument == L"page=hotkeys") hotkeys = true;
+        if (argument == L"disabled") disabled = true;
+        if (argument.rfind(L"lang=", 0) == 0) language = argument.substr(5);
+        if (argument.rfind(L"seconds=", 0) == 0) seconds = _wtoi(argument.c_str() + 8);
+        if (argument.rfind(L"shot=", 0) == 0) g_shotFile = argument.substr(5);
+    }
+    g_process.module = GetModuleHandleW(nullptr);
+    g_process.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
+    g_process.programDirectory = ProgramFolder();
+    if (classic) SwitchThemesOff();
+    if (!language.empty() && !LoadLanguage(language, nullptr)) {
+        std::fprintf(stderr, "language file not loaded\n");
+        return 2;
+    }
+
+    HWND host = test_support::CreateHostDialog(284, 224, hotkeys ? L"Hotkeys page" : L"Saving page", HostProc, 0,
+                                               WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    if (!host) return 1;
+    g_host = host;
+    if (!classic) LoadVisualStyles(host);
+    EnableTabPageTexture(host);
+    HWND page = CreateDialogParamW(g_process.module, MAKEINTRESOURCEW(hotkeys ? IDD_PAGE_HOTKEYS : IDD_PAGE_SAVING), host,
+                                   hotkeys ? HotkeysPageProc : SavingPageProc, 0);
+    if (!page) return 1;
+    RECT offset = {7, 7, 0, 0};
+    MapDialogRect(host, &offset);
+    SetWindowPos(page, nullptr, offset.left, offset.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Settings settings = SampleSettings(disabled);
+    std::wstring chosenLanguage = language;
+    SettingsPageContext context{&settings, &chosenLanguage};
+    SendMessageW(page, kFillPage, 0, reinterpret_cast<LPARAM>(&context));
+    if (!language.empty()) SendMessageW(page, kReloadTexts, 0, 0);
+    ShowWindow(page, SW_SHOW);
+    SetWindowPos(host, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(host, SW_SHOW);
+    UpdateWindow(host);
+    std::printf("styled look: %s\n", g_visualStyles.button ? "yes" : "no");
+    std::fflush(stdout);
+    if (!g_shotFile.empty()) SetTimer(nullptr, 0, 1500, TakeShot);
+    SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, EndGallery);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(host, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (IsWindow(host)) DestroyWindow(host);
+    UnloadVisualStyles();
+    return 0;
+}
