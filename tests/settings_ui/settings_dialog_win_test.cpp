@@ -347,7 +347,7 @@ TEST_F(SettingsDialogFrame, OpensWithTheTreeThePagesAndApplyDisabled) {
     EXPECT_TRUE(title == L"Vistrel Settings");
     EXPECT_TRUE(ok == L"OK");
     EXPECT_TRUE(cancel == L"Cancel");
-    EXPECT_TRUE(apply == L"Apply");
+    EXPECT_TRUE(apply == L"&Apply");
     EXPECT_FALSE(applyEnabled);
     EXPECT_FALSE(areaVisible) << "the page area is only a place";
     EXPECT_TRUE(focusOnTree) << "the tree takes the focus after opening";
