@@ -15,6 +15,7 @@ void BeginDropDown(MenuBarState& state, int index) {
         state.escaped = false;
         state.canMoveLeft = true;
         state.canMoveRight = true;
+        state.selectionDepth = 0;
         state.current = index;
         state.mode = MenuBarMode::DropDown;
     }
@@ -47,17 +48,36 @@ bool IsButton(const MenuBarState& state, int button) { return button >= 0 && but
 
 }  // namespace
 
+namespace {
+
+// The menu closes the cascaded sub-menu itself; the selection is back on the item that opens it.
+void BackToParentMenu(MenuBarState& state) {
+    if (state.selectionDepth > 0) --state.selectionDepth;
+    state.canMoveLeft = state.selectionDepth == 0;
+    state.canMoveRight = false;
+}
+
+}  // namespace
+
 MenuFilterResult OnDropDownKey(MenuBarState& state, MenuKey key) {
     switch (key) {
         case MenuKey::Left:
-            if (!state.canMoveLeft) return {};
+            if (!state.canMoveLeft) {
+                BackToParentMenu(state);
+                return {};
+            }
             return SwitchTo(state, WrapButtonIndex(state.current, -1, state.buttonCount));
         case MenuKey::Right:
             if (!state.canMoveRight) return {};
             return SwitchTo(state, WrapButtonIndex(state.current, +1, state.buttonCount));
         case MenuKey::Escape:
-            // In a cascaded sub-menu Esc only closes that sub-menu; the bar's drop-down stays.
-            if (state.canMoveLeft) state.escaped = true;
+            // In a cascaded sub-menu Esc only closes that sub-menu; the bar's drop-down stays,
+            // and the Esc that later closes it is the one that counts.
+            if (state.canMoveLeft) {
+                state.escaped = true;
+            } else {
+                BackToParentMenu(state);
+            }
             return {};
         case MenuKey::Other: return {};
     }
@@ -81,10 +101,11 @@ MenuFilterResult OnDropDownLeftButton(MenuBarState& state, int button) {
     return result;
 }
 
-void OnMenuSelection(MenuBarState& state, bool itemHasSubMenu, bool inBarDropDown) {
+void OnMenuSelection(MenuBarState& state, bool itemHasSubMenu, int depth) {
     if (state.mode == MenuBarMode::Normal) return;
+    state.selectionDepth = depth < 0 ? 1 : depth;
     state.canMoveRight = !itemHasSubMenu;
-    state.canMoveLeft = inBarDropDown;
+    state.canMoveLeft = depth == 0;
 }
 
 KeyboardResult ToggleKeyboardMode(MenuBarState& state) {

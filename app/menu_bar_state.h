@@ -22,6 +22,8 @@ struct MenuBarState {
     int next = -1;     // the button to open once the current drop-down has closed, -1 for none
     bool canMoveLeft = false;
     bool canMoveRight = false;
+    // How deep the selection lies: 0 in the bar's own drop-down, 1 in a sub-menu of it, ...
+    int selectionDepth = 0;
     bool escaped = false;  // the last drop-down was closed with Esc
 };
 
@@ -45,9 +47,11 @@ MenuFilterResult OnDropDownKey(MenuBarState& state, MenuKey key);
 MenuFilterResult OnDropDownPointerMove(MenuBarState& state, int button);
 // The left button went down over button (-1: not over the bar).
 MenuFilterResult OnDropDownLeftButton(MenuBarState& state, int button);
-// A new selection in the open drop-down: whether the item opens a sub-menu and whether it
-// lies in the bar's own drop-down rather than in a cascaded one.
-void OnMenuSelection(MenuBarState& state, bool itemHasSubMenu, bool inBarDropDown);
+// A new selection in the open drop-down: whether the item opens a sub-menu, and how deep the
+// menu holding it lies (0: the bar's own drop-down, 1: a sub-menu of it ...; -1: unknown, taken
+// as a sub-menu). Left and Esc in a sub-menu close it and go back to its parent's item, which
+// opens a sub-menu, without a new selection being reported.
+void OnMenuSelection(MenuBarState& state, bool itemHasSubMenu, int depth);
 
 // What the keyboard handler asks of the bar.
 enum class MenuBarAction : uint8_t {

@@ -46,6 +46,21 @@ bool KeyMessageOf(UINT message, KeyMessage& kind) {
 
 bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
+// How deep menu lies below root: 0 for root itself, 1 for one of its sub-menus ...; -1 when
+// it is not in root's tree.
+int MenuDepth(HMENU root, HMENU menu) {
+    if (!root || !menu) return -1;
+    if (root == menu) return 0;
+    const int count = GetMenuItemCount(root);
+    for (int i = 0; i < count; ++i) {
+        const HMENU sub = GetSubMenu(root, i);
+        if (!sub) continue;
+        const int depth = MenuDepth(sub, menu);
+        if (depth >= 0) return depth + 1;
+    }
+    return -1;
+}
+
 // The menu font of the non-client metrics. Below Vista the structure has no padded-border field.
 unique_hfont MenuFont() {
     NONCLIENTMETRICSW metrics = {};
@@ -251,7 +266,7 @@ bool CMenuBar::OnKeyboardMessage(const MSG& message) {
         const HMENU menu = reinterpret_cast<HMENU>(message.lParam);
         // The menu closing says 0xFFFF with no menu: nothing is selected any more.
         if (flags == 0xFFFF && !menu) return false;
-        OnMenuSelection(state_, (flags & MF_POPUP) != 0, menu != nullptr && menu == openDropDown_);
+        OnMenuSelection(state_, (flags & MF_POPUP) != 0, MenuDepth(openDropDown_, menu));
         return false;
     }
     if (IsMouseButtonMessage(message.message)) {
