@@ -34,9 +34,9 @@ public:
     // Opens index's drop-down and goes on with the next one the arrows or the pointer chose.
     void TrackFrom(int index);
 
-    // A message passing through the main window's dialog processing (and the menu selections
-    // and colour changes the main window hands on); true swallows it. Does nothing while a
-    // modal dialog or message box is open.
+    // A message passing through the main window's dialog processing; true swallows it. Does
+    // nothing while a modal dialog or message box is open. The owner also hands on the
+    // WM_MENUSELECT and WM_SYSCOLORCHANGE it is sent, which no hook sees.
     bool OnKeyboardMessage(const MSG& message);
 
     const MenuBarState& state() const { return state_; }
