@@ -96,7 +96,7 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"MenuBarTestOwner";
         RegisterClassW(&wc);
-        owner_ = CreateWindowExW(0, wc.lpszClassName, L"menu bar test", WS_POPUP | WS_VISIBLE, 100, 100, 400, 200,
+        owner_ = CreateWindowExW(0, wc.lpszClassName, L"menu bar test", WS_POPUP, 100, 100, 400, 200,
                                  nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(nullptr, owner_);
         LoadMenuIcons();
