@@ -22,9 +22,10 @@
 //   vtool ellipse-box L T R B         print the bounding box of CreateEllipticRgn(L, T, R, B)
 //   vtool item HWND CONTROL_ID        print the control's handle
 //   vtool resources HWND              print "gdi user private-bytes" of the window's process
-//   vtool menu-bar HWND               print "hot pressed buttons popups" of the window's menu bar (tool
-//                                     bar 1998; -1 for none), then "left top right bottom" of each
-//                                     visible pop-up menu ("#32768"), left to right
+//   vtool menu-bar HWND               print "hot pressed buttons popups left top right bottom" of the
+//                                     window's menu bar (tool bar 1998; -1 for none; its rectangle on
+//                                     the screen), then "left top right bottom" of each visible pop-up
+//                                     menu ("#32768"), left to right
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
@@ -150,7 +151,10 @@ int PrintMenuBar(HWND window) {
     std::vector<RECT> popups;
     EnumWindows(CollectPopupProc, reinterpret_cast<LPARAM>(&popups));
     std::sort(popups.begin(), popups.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
-    std::printf("%d %d %d %d\n", hot, pressed, count, static_cast<int>(popups.size()));
+    RECT bounds = {};
+    GetWindowRect(bar, &bounds);
+    std::printf("%d %d %d %d %ld %ld %ld %ld\n", hot, pressed, count, static_cast<int>(popups.size()), bounds.left,
+                bounds.top, bounds.right, bounds.bottom);
     for (const RECT& rect : popups) std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
     return 0;
 }
