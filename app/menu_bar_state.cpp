@@ -173,10 +173,17 @@ KeyboardResult OnKeyMessage(MenuBarState& state, const KeyEvent& key, int mnemon
     KeyboardResult result;
     if (key.virtualKey == MenuBarKey::Alt) {
         if (key.message == KeyMessage::KeyUp) return result;
-        if (key.message == KeyMessage::SystemKeyUp) return ToggleKeyboardMode(state);
+        if (key.message == KeyMessage::SystemKeyUp) {
+            const bool alone = state.altAlone;
+            state.altAlone = false;
+            if (alone) return ToggleKeyboardMode(state);
+        } else {
+            state.altAlone = true;
+        }
         result.swallow = true;
         return result;
     }
+    state.altAlone = false;
     if (key.virtualKey == MenuBarKey::F10 && !key.shiftHeld && !key.ctrlHeld && !key.altHeld) {
         if (key.message == KeyMessage::SystemKeyUp) return ToggleKeyboardMode(state);
         result.swallow = true;

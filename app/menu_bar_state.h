@@ -25,6 +25,9 @@ struct MenuBarState {
     // How deep the selection lies: 0 in the bar's own drop-down, 1 in a sub-menu of it, ...
     int selectionDepth = 0;
     bool escaped = false;  // the last drop-down was closed with Esc
+    // Alt went down and no other key since: only then does its release toggle keyboard mode,
+    // so that Alt combinations (the tools' Alt+1, Ctrl+Alt+C) leave the bar alone.
+    bool altAlone = false;
 };
 
 // index moved by step (+1 or -1) with wrap-around; -1 when there are no buttons.

@@ -252,15 +252,18 @@ TEST(MenuBarState, KeyMessages) {
         int button;
         MenuBarMode modeAfter;
         int hotAfter;
+        bool altWentDownAlone = false;
     } cases[] = {
         {"Alt down", MenuBarMode::Normal, -1, Key(K::SystemKeyDown, V::Alt, true), -1, true, MenuBarAction::None, -1,
          MenuBarMode::Normal, -1},
         {"Alt key down", MenuBarMode::Normal, -1, Key(K::KeyDown, V::Alt), -1, true, MenuBarAction::None, -1,
          MenuBarMode::Normal, -1},
         {"Alt up enters", MenuBarMode::Normal, -1, Key(K::SystemKeyUp, V::Alt), -1, true, MenuBarAction::SetHot, 0,
-         MenuBarMode::Keyboard, 0},
+         MenuBarMode::Keyboard, 0, true},
         {"Alt up leaves", MenuBarMode::Keyboard, 2, Key(K::SystemKeyUp, V::Alt), -1, true, MenuBarAction::SetHot, -1,
-         MenuBarMode::Normal, -1},
+         MenuBarMode::Normal, -1, true},
+        {"Alt up without its key down", MenuBarMode::Normal, -1, Key(K::SystemKeyUp, V::Alt), -1, true,
+         MenuBarAction::None, -1, MenuBarMode::Normal, -1},
         {"Alt plain key up passes", MenuBarMode::Normal, -1, Key(K::KeyUp, V::Alt), -1, false, MenuBarAction::None, -1,
          MenuBarMode::Normal, -1},
         {"F10 down", MenuBarMode::Normal, -1, Key(K::SystemKeyDown, V::F10), -1, true, MenuBarAction::None, -1,
@@ -307,6 +310,7 @@ TEST(MenuBarState, KeyMessages) {
         MenuBarState state = BarOfSix();
         state.mode = c.mode;
         state.hot = c.hot;
+        state.altAlone = c.altWentDownAlone;
         const KeyboardResult result = OnKeyMessage(state, c.key, c.mnemonic);
         EXPECT_EQ(c.swallow, result.swallow);
         EXPECT_STREQ(ActionName(c.action), ActionName(result.action));
@@ -315,6 +319,41 @@ TEST(MenuBarState, KeyMessages) {
         }
         EXPECT_STREQ(ModeName(c.modeAfter), ModeName(state.mode));
         EXPECT_EQ(c.hotAfter, state.hot);
+    }
+}
+
+// Alt down, another key, Alt up: a combination such as Alt+1 or Ctrl+Alt+C, not the bar's.
+TEST(MenuBarState, AltReleasedAfterAnotherKeyLeavesTheBarAlone) {
+    using K = KeyMessage;
+    const struct {
+        const char* what;
+        std::vector<KeyEvent> keys;
+        MenuBarMode expected;
+    } cases[] = {
+        {"Alt alone", {Key(K::SystemKeyDown, MenuBarKey::Alt, true), Key(K::SystemKeyUp, MenuBarKey::Alt)},
+         MenuBarMode::Keyboard},
+        {"Alt held (repeats)",
+         {Key(K::SystemKeyDown, MenuBarKey::Alt, true), Key(K::SystemKeyDown, MenuBarKey::Alt, true),
+          Key(K::SystemKeyUp, MenuBarKey::Alt)},
+         MenuBarMode::Keyboard},
+        {"Alt+1 (its key down taken by the accelerators)",
+         {Key(K::SystemKeyDown, MenuBarKey::Alt, true), Key(K::SystemKeyUp, '1', true),
+          Key(K::SystemKeyUp, MenuBarKey::Alt)},
+         MenuBarMode::Normal},
+        {"Ctrl+Alt+C",
+         {Key(K::KeyDown, 0x11, false, false, true), Key(K::SystemKeyDown, MenuBarKey::Alt, true, false, true),
+          Key(K::KeyDown, 'C', true, false, true), Key(K::KeyUp, 'C', true, false, true),
+          Key(K::SystemKeyUp, MenuBarKey::Alt, false, false, true)},
+         MenuBarMode::Normal},
+        {"Alt+Z (no mnemonic)",
+         {Key(K::SystemKeyDown, MenuBarKey::Alt, true), Key(K::SystemKeyDown, 'Z', true),
+          Key(K::SystemKeyUp, 'Z', true), Key(K::SystemKeyUp, MenuBarKey::Alt)},
+         MenuBarMode::Normal},
+    };
+    for (const auto& c : cases) {
+        MenuBarState state = BarOfSix();
+        for (const KeyEvent& key : c.keys) OnKeyMessage(state, key, -1);
+        EXPECT_STREQ(ModeName(c.expected), ModeName(state.mode)) << c.what;
     }
 }
 

@@ -192,6 +192,19 @@ TEST_F(MenuBarTest, KeyboardModeFromAltAndF10) {
     (void)bar;
 }
 
+// Alt+1 as the dialog processing sees it: the digit's key down became a null message in the
+// accelerators, its key up passes. Releasing Alt then is no Alt alone.
+TEST_F(MenuBarTest, AltCombinationDoesNotEnterKeyboardMode) {
+    CreateBar();
+    bar_->SetMenu(MakeMenu());
+    EXPECT_TRUE(bar_->OnKeyboardMessage(SystemKey(owner_, WM_SYSKEYDOWN, VK_MENU)));
+    EXPECT_FALSE(bar_->OnKeyboardMessage(Message(owner_, WM_NULL, 0)));
+    EXPECT_FALSE(bar_->OnKeyboardMessage(SystemKey(owner_, WM_SYSKEYUP, '1')));
+    EXPECT_TRUE(bar_->OnKeyboardMessage(SystemKey(owner_, WM_SYSKEYUP, VK_MENU))) << "still swallowed";
+    EXPECT_EQ(-1, bar_->HotButton());
+    EXPECT_EQ(MenuBarMode::Normal, bar_->state().mode);
+}
+
 TEST_F(MenuBarTest, QuietWhileAModalWindowIsOpenAndForOtherWindowsKeys) {
     CreateBar();
     bar_->SetMenu(MakeMenu());
@@ -206,10 +219,12 @@ TEST_F(MenuBarTest, QuietWhileAModalWindowIsOpenAndForOtherWindowsKeys) {
     // Keys typed into a window outside the owner are not the bar's.
     const HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                        GetModuleHandleW(nullptr), nullptr);
+    EXPECT_FALSE(bar_->OnKeyboardMessage(SystemKey(other, WM_SYSKEYDOWN, VK_MENU)));
     EXPECT_FALSE(bar_->OnKeyboardMessage(SystemKey(other, WM_SYSKEYUP, VK_MENU)));
     EXPECT_EQ(-1, bar_->HotButton());
     DestroyWindow(other);
     // A child of the owner is the owner's.
+    EXPECT_TRUE(bar_->OnKeyboardMessage(SystemKey(bar_->bar(), WM_SYSKEYDOWN, VK_MENU)));
     EXPECT_TRUE(bar_->OnKeyboardMessage(SystemKey(bar_->bar(), WM_SYSKEYUP, VK_MENU)));
     EXPECT_EQ(0, bar_->HotButton());
 }
