@@ -83,9 +83,16 @@ void AddButton(HWND bar, int command, const wchar_t* text) {
 }  // namespace
 
 CMenuBar::~CMenuBar() {
+    // Gone while its drop-down loop is still on the stack (the owner destroyed from inside the
+    // menu's loop): the loop must not touch this object again.
+    if (alive_) *alive_ = false;
     if (g_trackingBar == this) g_trackingBar = nullptr;
     if (g_keyboardBar == this) RemoveMenuBarKeyboardHook();
     if (menuHook_) UnhookWindowsHookEx(menuHook_);
+    if (bar_ && IsWindow(bar_)) {
+        SetWindowLongPtrW(bar_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+        SetWindowLongPtrW(bar_, GWLP_USERDATA, 0);
+    }
 }
 
 bool CMenuBar::Create(HWND owner, int id) {
@@ -187,6 +194,9 @@ void CMenuBar::Apply(const KeyboardResult& result) {
 
 void CMenuBar::TrackFrom(int index) {
     if (!bar_ || !menu_) return;
+    bool alive = true;
+    bool* const outerAlive = alive_;
+    alive_ = &alive;
     // A drop-down that opens under a resting pointer must not count as a move onto a title.
     GetCursorPos(&lastMouse_);
     while (index >= 0 && index < state_.buttonCount) {
@@ -210,6 +220,10 @@ void CMenuBar::TrackFrom(int index) {
         SendMessageW(owner_, kMenuInit, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(dropDown));
         const UINT chosen = TrackMenuWithIcons(dropDown, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_LEFTBUTTON,
                                                POINT{button.left, button.bottom}, owner_, &button, true);
+        if (!alive) {
+            if (outerAlive) *outerAlive = false;
+            return;
+        }
         if (menuHook_) UnhookWindowsHookEx(menuHook_);
         menuHook_ = nullptr;
         g_trackingBar = nullptr;
@@ -221,6 +235,7 @@ void CMenuBar::TrackFrom(int index) {
         // The choice arrives as any menu command does, after the loop has ended.
         if (chosen != 0) PostMessageW(owner_, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     }
+    alive_ = outerAlive;
     if (hasPendingMenu_) {
         hasPendingMenu_ = false;
         ApplyMenu(std::move(pendingMenu_));

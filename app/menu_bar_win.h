@@ -72,6 +72,8 @@ private:
     std::vector<std::wstring> titles_;
     unique_hfont font_;
     HHOOK menuHook_ = nullptr;
+    // Set while the drop-down loop runs; the destructor clears what it points to.
+    bool* alive_ = nullptr;
 };
 
 // The main thread's message-filter hook that hands the messages of the dialog processing to

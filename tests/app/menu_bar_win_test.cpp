@@ -352,6 +352,32 @@ TEST_F(MenuBarTest, MenuSetWhileADropDownIsOpenWaitsForTheLoopToEnd) {
     EXPECT_EQ(L"&Only", ButtonText(bar_->bar(), 0));
 }
 
+// The owner and its bar destroyed from inside the menu's loop (an exit request arriving while
+// a drop-down is open): the loop ends without touching the bar again.
+TEST_F(MenuBarTest, DestroyedWhileItsDropDownIsOpen) {
+    CreateBar();
+    bar_->SetMenu(MakeMenu());
+    static HWND* s_owner = nullptr;
+    static std::unique_ptr<CMenuBar>* s_bar = nullptr;
+    s_owner = &owner_;
+    s_bar = &bar_;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        DestroyWindow(*s_owner);
+        *s_owner = nullptr;
+        g_ownedBar = nullptr;
+        s_bar->reset();
+        EndMenu();
+    });
+    CMenuBar* bar = bar_.get();
+    bar->TrackFrom(0);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(nullptr, bar_.get());
+    EXPECT_EQ(nullptr, VisiblePopup());
+    Pump();
+    EXPECT_TRUE(g_log.commands.empty());
+}
+
 // The real main window: the menu bar is the rebar's first band, before the options tool bar,
 // with the titles of the menus from the lookup; both bands have the same height.
 TEST(MainWindowMenuBar, FirstBandOfTheRebar) {
