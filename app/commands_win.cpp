@@ -258,7 +258,10 @@ void RunHomePage(HWND window, UINT) { OpenAddress(window, kVendorHomePage); }
 void RunSupportForums(HWND window, UINT) { OpenAddress(window, kVendorForumAddress); }
 void RunCheckForUpdates(HWND window, UINT) { CheckForUpdatesNow(window); }
 void RunAbout(HWND window, UINT) { ShowAboutBox(window); }
-void RunCustomizeTools(HWND window, UINT) { ShowCustomizeToolsDialog(window); }
+void RunCustomizeTools(HWND window, UINT) {
+    ShowCustomizeToolsDialog(window);
+    RebuildMainMenus();
+}
 // Tool n of the list; a number beyond the list does nothing. A tool's save shows as the
 // current file, and a tool may ask for the main window to get out of its way.
 void RunToolCommand(HWND window, UINT id) {

@@ -20,6 +20,7 @@
 #include "app/main_window_layout.h"
 #include "app/main_window_state.h"
 #include "app/main_window_timers.h"
+#include "app/menu_bar_win.h"
 #include "app/menus_win.h"
 #include "app/preview_worker_win.h"
 #include "app/shell.h"
@@ -53,6 +54,7 @@ constexpr UINT kCopyGlobalData = 0x49;
 // The options tool bar's buttons and the minimum width of the menu bar's band.
 constexpr int kToolbarIconSize = 16;
 constexpr int kToolbarButtonSize = 22;
+constexpr UINT kMenuBarMinWidth = 200;
 // The status text and the arrow's triangle on a black-text system: a softer grey than black.
 constexpr COLORREF kSoftGrey = 0x747474;
 constexpr COLORREF kStyledArrowGrey = 0xC0C0C0;
@@ -93,6 +95,7 @@ struct SplitterDrag {
 struct MainWindowRecord {
     UINT taskbarCreatedMessage = 0;
     HWND rebar = nullptr;
+    CMenuBar menuBar;
     HWND optionsToolbar = nullptr;
     unique_himagelist toolbarImages;
     std::wstring toolbarTips[3];  // the tool bar keeps pointers to these
@@ -178,6 +181,8 @@ void UpdateModeButton(HWND window) {
 
 namespace {
 
+void RebuildMenus(HWND window);
+
 void OnReloadTexts(HWND window) {
     SetDlgItemTextW(window, IDC_NEW_SNAPSHOT, GetText(StringId::NewSnapshot).c_str());
     SetDlgItemTextW(window, IDC_SAVE, GetText(StringId::SaveButton).c_str());
@@ -187,6 +192,7 @@ void OnReloadTexts(HWND window) {
                         GetText(StringId::EffectShadow + static_cast<unsigned>(i)).c_str());
     }
     UpdateModeButton(window);
+    RebuildMenus(window);
 }
 
 void CheckEffectBoxes(HWND window) {
@@ -237,8 +243,46 @@ HWND CreateOptionsToolbar(HWND window, HWND rebar, MainWindowRecord& record) {
     return toolbar;
 }
 
-// The rebar across the top. Its first band is the menu bar's; until the menu bar exists the
-// rebar holds the options tool bar alone.
+// Both bands are as high as the taller of the two bars: the options tool bar's buttons, or
+// the menu bar's buttons and one pixel.
+UINT BandHeight(const MainWindowRecord& record) {
+    const DWORD optionsSize =
+        record.optionsToolbar ? static_cast<DWORD>(SendMessageW(record.optionsToolbar, TB_GETBUTTONSIZE, 0, 0)) : 0;
+    const int options = HIWORD(optionsSize);
+    const int menu = record.menuBar.bar() ? record.menuBar.ButtonHeight() + 1 : 0;
+    return static_cast<UINT>(options > menu ? options : menu);
+}
+
+void InsertBand(HWND rebar, HWND child, UINT id, UINT minWidth, UINT width, UINT height) {
+    REBARBANDINFOW band = {};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
+    band.fStyle = RBBS_NOGRIPPER | RBBS_CHILDEDGE;
+    band.hwndChild = child;
+    band.wID = id;
+    band.cxMinChild = minWidth;
+    band.cyMinChild = height;
+    band.cx = width;
+    SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+}
+
+// The band heights again, after the menu bar's font or buttons changed.
+void UpdateBandHeights(const MainWindowRecord& record) {
+    if (!record.rebar) return;
+    const UINT height = BandHeight(record);
+    const UINT count = static_cast<UINT>(SendMessageW(record.rebar, RB_GETBANDCOUNT, 0, 0));
+    for (UINT i = 0; i < count; ++i) {
+        REBARBANDINFOW band = {};
+        band.cbSize = sizeof(band);
+        band.fMask = RBBIM_CHILDSIZE;
+        if (!SendMessageW(record.rebar, RB_GETBANDINFOW, i, reinterpret_cast<LPARAM>(&band))) continue;
+        if (band.cyMinChild == height) continue;
+        band.cyMinChild = height;
+        SendMessageW(record.rebar, RB_SETBANDINFOW, i, reinterpret_cast<LPARAM>(&band));
+    }
+}
+
+// The rebar across the top: the menu bar in the first band, the options tool bar in the second.
 void CreateRebar(HWND window, MainWindowRecord& record) {
     const HWND rebar = CreateWindowExW(
         WS_EX_TOOLWINDOW, REBARCLASSNAMEW, nullptr,
@@ -250,22 +294,29 @@ void CreateRebar(HWND window, MainWindowRecord& record) {
     info.cbSize = sizeof(info);
     SendMessageW(rebar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
     record.rebar = rebar;
+    if (record.menuBar.Create(window, IDC_MENU_BAR)) InstallMenuBarKeyboardHook(&record.menuBar);
     record.optionsToolbar = CreateOptionsToolbar(window, rebar, record);
-    if (!record.optionsToolbar) return;
 
-    SIZE full = {};
-    SendMessageW(record.optionsToolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&full));
-    const DWORD buttonSize = static_cast<DWORD>(SendMessageW(record.optionsToolbar, TB_GETBUTTONSIZE, 0, 0));
-    REBARBANDINFOW band = {};
-    band.cbSize = sizeof(band);
-    band.fMask = RBBIM_STYLE | RBBIM_CHILD | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_ID;
-    band.fStyle = RBBS_NOGRIPPER | RBBS_CHILDEDGE;
-    band.hwndChild = record.optionsToolbar;
-    band.wID = IDC_OPTIONS_TOOLBAR;
-    band.cxMinChild = static_cast<UINT>(full.cx);
-    band.cyMinChild = HIWORD(buttonSize);
-    band.cx = static_cast<UINT>(full.cx);
-    SendMessageW(rebar, RB_INSERTBANDW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&band));
+    const UINT height = BandHeight(record);
+    if (const HWND bar = record.menuBar.bar()) {
+        SIZE full = {};
+        SendMessageW(bar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&full));
+        InsertBand(rebar, bar, IDC_MENU_BAR, kMenuBarMinWidth, static_cast<UINT>(full.cx), height);
+    }
+    if (record.optionsToolbar) {
+        SIZE full = {};
+        SendMessageW(record.optionsToolbar, TB_GETMAXSIZE, 0, reinterpret_cast<LPARAM>(&full));
+        InsertBand(rebar, record.optionsToolbar, IDC_OPTIONS_TOOLBAR, static_cast<UINT>(full.cx),
+                   static_cast<UINT>(full.cx), height);
+    }
+}
+
+// The menus from the string lookup and the tool list, handed to the menu bar.
+void RebuildMenus(HWND window) {
+    MainWindowRecord* record = RecordOf(window);
+    if (!record || !record->menuBar.bar()) return;
+    record->menuBar.SetMenu(BuildMainMenu().release());
+    UpdateBandHeights(*record);
 }
 
 void SetOptionButtonState(HWND toolbar, UINT command, bool checked) {
@@ -512,6 +563,7 @@ void OnSize(HWND window, UINT type) {
     if (ClientSizeOf(window) == record->laidOutClient) return;
     Relayout(window);
     if (record->rebar) SendMessageW(record->rebar, WM_SIZE, 0, 0);
+    if (record->menuBar.bar()) SendMessageW(record->menuBar.bar(), TB_AUTOSIZE, 0, 0);
     const LayoutSize preview = PreviewOuterSize(window);
     if (!(preview == record->previewSize)) {
         record->previewSize = preview;
@@ -562,7 +614,9 @@ void OnThemeChanged(HWND window) {
     ThemeChanged(window);
     EnableTabPageTexture(window);
     if (record && record->rebar) SendMessageW(record->rebar, WM_SIZE, 0, 0);
+    if (record && record->menuBar.bar()) SendMessageW(record->menuBar.bar(), TB_AUTOSIZE, 0, 0);
     Relayout(window);
+    RebuildMenus(window);
     SelectCaptureTemplate();
     InvalidateRect(window, nullptr, TRUE);
 }
@@ -691,6 +745,7 @@ void OnDestroy(HWND window) {
     DestroyCountdownDisplay();
     g_shell.mainWindow = nullptr;
     RemoveAccelerators();
+    RemoveMenuBarKeyboardHook();
     FreeMenuIcons();
     // Closing the main window ends the program: the owner posts the quit message. The owner
     // destroys its owned windows first, which brings us back here; the flag stops that loop.
@@ -756,6 +811,11 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_CLOSE: ExecuteCommand(window, IDC_CLOSE, 0); return TRUE;
         case WM_MEASUREITEM: return OnMenuIconMeasure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
         case kMenuInit: OnMenuInit(reinterpret_cast<HMENU>(lParam)); return TRUE;
+        case WM_MENUSELECT:
+        case WM_SYSCOLORCHANGE:
+            // Sent, not posted: the menu bar's handler would not see them through the hook.
+            if (record) record->menuBar.OnKeyboardMessage(MSG{window, message, wParam, lParam, 0, {}});
+            return FALSE;
         case WM_DESTROY: OnDestroy(window); return TRUE;
         case WM_NCDESTROY: OnNcDestroy(window); return FALSE;
         default:
@@ -824,6 +884,10 @@ void ReloadOptionsToolbarTips() {
 }
 
 void RefreshPreviewNow() { RefreshPreviewNow(PreviewThumbnailBox()); }
+
+void RebuildMainMenus() {
+    if (g_shell.mainWindow) RebuildMenus(g_shell.mainWindow);
+}
 
 ThumbnailBox PreviewThumbnailBox() {
     ThumbnailBox box;

@@ -294,10 +294,18 @@ void OnMenuInit(HMENU dropDown) {
 }
 
 UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner) {
+    return TrackMenuWithIcons(menu, flags, position, owner, nullptr, false);
+}
+
+UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner, const RECT* exclude, bool notify) {
     const bool bitmaps = IsVistaLevel() && IsStyled();
     AttachIcons(menu, bitmaps);
+    TPMPARAMS params = {};
+    params.cbSize = sizeof(params);
+    if (exclude) params.rcExclude = *exclude;
+    const UINT all = flags | TPM_RETURNCMD | (notify ? 0u : static_cast<UINT>(TPM_NONOTIFY));
     const UINT chosen = static_cast<UINT>(
-        TrackPopupMenuEx(menu, flags | TPM_RETURNCMD | TPM_NONOTIFY, position.x, position.y, owner, nullptr));
+        TrackPopupMenuEx(menu, all, position.x, position.y, owner, exclude ? &params : nullptr));
     DetachIcons(menu);
     return chosen;
 }

@@ -29,12 +29,15 @@ void OnMenuInit(HMENU dropDown);
 // owner-drawn otherwise) and returns the chosen command, 0 for none; the icons are detached
 // again afterwards. flags are TrackPopupMenuEx's (TPM_RETURNCMD is added).
 UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner);
+// The same with the rectangle the menu must not cover (screen coordinates, null for none);
+// notify lets the owner see the selections (WM_MENUSELECT) as the menu bar needs them.
+UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner, const RECT* exclude, bool notify);
 // The owner-drawn icons of TrackMenuWithIcons: true when the item was one of them.
 bool OnMenuIconMeasure(MEASUREITEMSTRUCT& measure);
 bool OnMenuIconDraw(const DRAWITEMSTRUCT& draw);
 
 // The menu bar's contents: File, Edit, Capture, Options (with its Capture sub-menu), Tools
-// and Help, texts from the string lookup. The menu bar control that shows them comes later.
+// and Help, texts from the string lookup, for the menu bar (app/menu_bar_win.h).
 unique_hmenu BuildMainMenu();
 
 // A menu resource's pop-up with every item's text from the string lookup. Owns the menu.

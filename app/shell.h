@@ -65,5 +65,7 @@ bool OptionButtonChecked(UINT command);
 // The options tool bar's check states from Flags, and its tips from the string lookup.
 void SyncOptionsToolbar();
 void ReloadOptionsToolbarTips();
+// The menu bar's menus again from the string lookup and the tool list.
+void RebuildMainMenus();
 // The thumbnail box of a render for the preview pane: its client size less the margin.
 ThumbnailBox PreviewThumbnailBox();

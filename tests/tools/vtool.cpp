@@ -25,12 +25,19 @@
 //   vtool style HWND                  print the window's style word (hexadecimal)
 //   vtool tree-row HWND               print the tree view's selected row among the visible
 //                                     rows (-1: none) and 1 when its parent item is expanded
+//   vtool menu-bar HWND               print "hot pressed buttons popups left top right bottom" of the
+//                                     window's menu bar (tool bar 1998; -1 for none; its rectangle on
+//                                     the screen), then "left top right bottom" of each visible pop-up
+//                                     menu ("#32768"), left to right
 // Handles are printed and read as hexadecimal numbers. "-" as CLASS or TITLE matches any.
 // "vtool --desktop NAME COMMAND ..." works on the windows of Wine's virtual desktop NAME, which
 // a program on the default desktop cannot see.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +120,46 @@ BOOL CALLBACK CountProc(HWND window, LPARAM lParam) {
     if (wcscmp(className, search->className) != 0) return TRUE;
     if (wcscmp(search->title, L"-") == 0 || WindowText(window) == search->title) ++search->count;
     return TRUE;
+}
+
+BOOL CALLBACK FindMenuBarProc(HWND child, LPARAM lParam) {
+    wchar_t className[64] = {};
+    GetClassNameW(child, className, 64);
+    if (GetDlgCtrlID(child) != 1998 || wcscmp(className, L"ToolbarWindow32") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = child;
+    return FALSE;
+}
+
+BOOL CALLBACK CollectPopupProc(HWND window, LPARAM lParam) {
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (wcscmp(className, L"#32768") != 0 || !IsWindowVisible(window)) return TRUE;
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    reinterpret_cast<std::vector<RECT>*>(lParam)->push_back(rect);
+    return TRUE;
+}
+
+int PrintMenuBar(HWND window) {
+    HWND bar = nullptr;
+    EnumChildWindows(window, FindMenuBarProc, reinterpret_cast<LPARAM>(&bar));
+    if (!bar) return 1;
+    const int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    const int hot = static_cast<int>(SendMessageW(bar, TB_GETHOTITEM, 0, 0));
+    int pressed = -1;
+    for (int i = 0; i < count && pressed < 0; ++i) {
+        // The command ids are the positions; the state needs no memory of ours in the other process.
+        if (SendMessageW(bar, TB_ISBUTTONPRESSED, static_cast<WPARAM>(i), 0)) pressed = i;
+    }
+    std::vector<RECT> popups;
+    EnumWindows(CollectPopupProc, reinterpret_cast<LPARAM>(&popups));
+    std::sort(popups.begin(), popups.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+    RECT bounds = {};
+    GetWindowRect(bar, &bounds);
+    std::printf("%d %d %d %d %ld %ld %ld %ld\n", hot, pressed, count, static_cast<int>(popups.size()), bounds.left,
+                bounds.top, bounds.right, bounds.bottom);
+    for (const RECT& rect : popups) std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+    return 0;
 }
 
 int Usage() {
@@ -336,6 +383,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("%d %d\n", row, expanded ? 1 : 0);
         return 0;
     }
+    if (command == L"menu-bar" && argc == 3) return PrintMenuBar(ParseWindow(argv[2]));
     if (command == L"windows" && argc == 2) {
         EnumWindows(PrintWindowProc, 0);
         return 0;
