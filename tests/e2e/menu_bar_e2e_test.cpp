@@ -19,6 +19,7 @@ namespace {
 constexpr int kModeButtonId = 1096;
 constexpr char kCommand[] = "0x0111";  // WM_COMMAND
 constexpr char kAbout[] = "20555";
+constexpr char kSettings[] = "20403";
 constexpr int kFile = 0, kEdit = 1, kCapture = 2, kOptions = 3, kHelp = 5;
 
 struct ScreenRect {
@@ -199,29 +200,46 @@ TEST(MenuBarE2e, LeftInTheCaptureSubMenuClosesItInsteadOfSwitching) {
 
 // The about box counts as a modal window as every dialog and message box does, the settings
 // dialog included: the bar takes no keys while one is open.
+// The program's modal windows: while one is open the bar ignores Alt and its mnemonics.
+struct ModalCase {
+    const char* name;
+    const char* command;  // WM_COMMAND id that opens the window
+    const char* title;
+    const char* closeButton;
+};
+
 TEST(MenuBarE2e, NothingWhileAModalDialogIsOpen) {
+    const ModalCase cases[] = {
+        {"about box", kAbout, "About Vistrel", "1"},
+        {"settings dialog", kSettings, "Vistrel Settings", "2002"},
+    };
     MenuBarSession session("menubar-modal");
     ASSERT_TRUE(session.Start());
-    ASSERT_EQ(0, session.vistrel().Tool({"post", session.window(), kCommand, kAbout, "0"}).exitCode);
-    const ProcessResult about = session.vistrel().Tool({"dialog", "About Vistrel", "10000"});
-    ASSERT_EQ(0, about.exitCode) << "no about box";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Xdotool("key alt");
-    Xdotool("key alt+h");
-    Xdotool("key alt+f");
-    // Nothing to wait for: the keys had their time when the bar still shows nothing.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const BarState during = session.State();
-    EXPECT_EQ(-1, during.hot) << during;
-    EXPECT_EQ(-1, during.pressed) << during;
-    EXPECT_TRUE(during.popups.empty()) << during;
+    for (const ModalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, session.vistrel().Tool({"post", session.window(), kCommand, c.command, "0"}).exitCode);
+        const ProcessResult dialog = session.vistrel().Tool({"dialog", c.title, "10000"});
+        ASSERT_EQ(0, dialog.exitCode) << "the window did not open";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Xdotool("key alt");
+        Xdotool("key alt+h");
+        Xdotool("key alt+f");
+        // Nothing to wait for: the keys had their time when the bar still shows nothing.
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        const BarState during = session.State();
+        EXPECT_EQ(-1, during.hot) << during;
+        EXPECT_EQ(-1, during.pressed) << during;
+        EXPECT_TRUE(during.popups.empty()) << during;
 
-    EXPECT_EQ(0, session.vistrel().Tool({"press", about.output, "1"}).exitCode);
-    ASSERT_EQ(0, session.vistrel().Tool({"gone", about.output, "10000"}).exitCode) << "OK closes the box";
-    // The same key reaches the bar once the box is gone.
-    session.Focus();
-    Xdotool("key alt");
-    EXPECT_BAR(session, kFile, -1, 0u, "Alt after the box closed");
+        EXPECT_EQ(0, session.vistrel().Tool({"press", dialog.output, c.closeButton}).exitCode);
+        ASSERT_EQ(0, session.vistrel().Tool({"gone", dialog.output, "10000"}).exitCode) << "the window stays open";
+        // The same key reaches the bar once the window is gone.
+        session.Focus();
+        Xdotool("key alt");
+        EXPECT_BAR(session, kFile, -1, 0u, "Alt after the window closed");
+        Xdotool("key Escape");
+        EXPECT_BAR(session, -1, -1, 0u, "Esc leaves keyboard mode");
+    }
 }
 
 // --- Pictures ----------------------------------------------------------------------------
