@@ -13,6 +13,7 @@
 #include "resources/hotkey_conflict_ids.h"
 #include "resources/string_ids.h"
 #include "settings/language.h"
+#include "settings/mnemonic_text.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ void AddFailedRows(HWND list) {
     for (int i = 0; i < kHotkeyCount; ++i) {
         const uint32_t entry = HotkeyEntry(i);
         if (!(entry & kHotkeyFailed)) continue;
-        std::wstring label = GetText(HotkeyLabelId(i));
+        // The labels are the Hotkeys page's, with their mnemonic marks.
+        std::wstring label = WithoutMnemonic(GetText(HotkeyLabelId(i)));
         std::wstring keys = HotkeyText(entry & 0xFFFF);
         LVITEMW item = {};
         item.mask = LVIF_TEXT;
