@@ -56,8 +56,10 @@ target_link_libraries(Vistrel PRIVATE vistrel_core)
 set(VISTREL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
 # A Wine test needs a display and a Wine prefix to itself: the test command gives ctest a
 # resource "wine" per test slot (scripts/lib/common.sh, vistrel_start_slots), so several run at
-# once. A ctest run without a resource file runs them one after another on the caller's.
-set(VISTREL_WINE_SLOT RESOURCE_GROUPS wine:1)
+# once. A ctest run without a resource file runs them one after another on the caller's. Each
+# counts as two processors against ctest -j (the program, and Xvfb and wineserver drawing
+# for it), so that the tests that wait for a window or a timer are not starved.
+set(VISTREL_WINE_SLOT RESOURCE_GROUPS wine:1 PROCESSORS 2)
 
 foreach(group ${VISTREL_TEST_GROUPS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${group}/*_test.cpp)

@@ -67,6 +67,16 @@ vistrel_prepare_prefix "$prefix"  # ready: only sets WINEPREFIX and the other Wi
 
 slots="$(vistrel_slot_count)"
 vistrel_start_slots "$slots" "$prefix" "$HOME" || exit 1
+# The first Windows program in a prefix starts Wine's services and the desktop's explorer,
+# which take the foreground and restack windows while they come up: done here for every slot,
+# so that no test shares its first seconds with them.
+warmups=()
+for ((i = 0; i < slots; i++)); do
+    (source "$VISTREL_SLOTS_DIR/$i/env" &&
+        timeout 60 wine "$VISTREL_BUILD/win/vtool.exe" foreground </dev/null >/dev/null 2>&1) &
+    warmups+=("$!")
+done
+for pid in "${warmups[@]}"; do wait "$pid"; done
 # Each end-to-end test process makes its folders under here with its process id in the name.
 export VISTREL_TEST_TMP="$VISTREL_BUILD/test-tmp"
 rm -rf "$VISTREL_TEST_TMP"; mkdir -p "$VISTREL_TEST_TMP"
@@ -84,7 +94,7 @@ while IFS= read -r name; do
     [ -n "$name" ] || continue
     printf 'add_test([=[e2e.%s]=] "%s" "%s" "--gtest_filter=%s")\n' "$name" \
         "$VISTREL_ROOT/scripts/slot-run" "$VISTREL_BUILD/native/e2e_tests" "$name"
-    printf 'set_tests_properties([=[e2e.%s]=] PROPERTIES RESOURCE_GROUPS "wine:1" TIMEOUT 900 FAIL_REGULAR_EXPRESSION "Running 0 tests")\n' "$name"
+    printf 'set_tests_properties([=[e2e.%s]=] PROPERTIES RESOURCE_GROUPS "wine:1" PROCESSORS 2 TIMEOUT 900 FAIL_REGULAR_EXPRESSION "Running 0 tests")\n' "$name"
 done <<<"$e2e_names" >"$e2e_dir/CTestTestfile.cmake"
 
 all_dir="$VISTREL_BUILD/all-tests"
