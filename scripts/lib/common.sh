@@ -156,6 +156,29 @@ vistrel_start_wineserver() {
     wineserver -p </dev/null >/dev/null 2>&1 || true
 }
 
+# The wineservers running for the prefix PREFIX (a server keeps the environment it was started
+# with), one process id a line.
+vistrel_wineserver_pids() {
+    local pid
+    for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+    done
+}
+
+# Stops the wineservers of the prefixes given, and with them every Wine process they serve:
+# "wineserver -k" first, and the servers that outlive it are killed.
+vistrel_stop_wineservers() {
+    local prefix pid killers=()
+    for prefix in "$@"; do
+        WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 &
+        killers+=("$!")
+    done
+    for pid in "${killers[@]}"; do wait "$pid" 2>/dev/null; done
+    for prefix in "$@"; do
+        for pid in $(vistrel_wineserver_pids "$prefix"); do kill -KILL "$pid" 2>/dev/null; done
+    done
+}
+
 # A volume of a few KB for the full-volume tests, exported as VISTREL_SMALL_VOLUME; DIR
 # defaults to build/small-volume. Only root can mount it; without it those tests skip and say
 # why.
@@ -336,7 +359,11 @@ vistrel_start_slots() {
     local count="$1" base="$2" basehome="$3"
     local dir="$VISTREL_BUILD/slots"
     local i slot link target
-    # Volumes a killed run left mounted would survive the removal below.
+    # What a killed run left behind: its wineservers (they would serve on, for a prefix that is
+    # no longer there) and mounted volumes (they would survive the removal below).
+    local old=()
+    for slot in "$dir"/*/wineprefix; do [ -d "$slot" ] && old+=("$slot"); done
+    [ ${#old[@]} -eq 0 ] || vistrel_stop_wineservers "${old[@]}"
     for slot in "$dir"/*/small-volume; do
         if mountpoint -q "$slot" 2>/dev/null; then umount "$slot" 2>/dev/null || umount -l "$slot" 2>/dev/null; fi
     done
@@ -405,8 +432,7 @@ vistrel_start_slots() {
 }
 
 vistrel_cleanup() {
-    local pgid prefix pid dir
-    local killers=()
+    local pgid pid dir
     for pgid in "${VISTREL_GROUPS[@]}"; do
         kill -TERM -- "-$pgid" 2>/dev/null || true
     done
@@ -416,11 +442,7 @@ vistrel_cleanup() {
     done
     VISTREL_GROUPS=()
     vistrel_stop_cups
-    for prefix in "${VISTREL_WINESERVER_PREFIXES[@]}"; do
-        WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 &
-        killers+=("$!")
-    done
-    for pid in "${killers[@]}"; do wait "$pid" 2>/dev/null; done
+    vistrel_stop_wineservers "${VISTREL_WINESERVER_PREFIXES[@]}"
     VISTREL_WINESERVER_PREFIXES=()
     for pid in "${VISTREL_XVFB_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
