@@ -161,7 +161,7 @@ vistrel_start_wineserver() {
 vistrel_wineserver_pids() {
     local pid
     for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
     done
 }
 
