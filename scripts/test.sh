@@ -9,7 +9,8 @@
 # printer. One ctest run schedules everything: the native tests and fuzz targets, each Windows
 # test executable and each end-to-end test (one ctest test per GoogleTest test, so new tests
 # are spread over the slots by themselves), giving every Wine test a slot of its own.
-# VISTREL_TEST_SLOTS sets the number of slots (default: half the processors, at most 8).
+# VISTREL_TEST_SLOTS sets the number of slots (default: half the processors, at most 8),
+# VISTREL_BUILD_JOBS the compile jobs of each build (default: the number of processors).
 # Everything started here is stopped on every way out.
 set -uo pipefail
 source "$(dirname "$0")/lib/common.sh"
@@ -22,6 +23,8 @@ vistrel_install_deps || { vistrel_log "installing the tools failed"; exit 1; }
 mkdir -p "$VISTREL_BUILD"
 export VISTREL_BUILD
 jobs="$(nproc)"
+# Compile jobs of each of the two builds (they run at the same time).
+build_jobs="${VISTREL_BUILD_JOBS:-$jobs}"
 
 # The Wine prefix is made while the programs build: it needs nothing of the build, only Wine
 # and a display. The prefix's shell folders (My Pictures, Desktop ...) link into HOME: a home
@@ -43,9 +46,9 @@ cmake -S "$VISTREL_ROOT" -B "$VISTREL_BUILD/native" -G Ninja -DCMAKE_BUILD_TYPE=
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVISTREL_WIN_BUILD_DIR="$VISTREL_BUILD/win" \
     -DVISTREL_FUZZ_SECONDS="${VISTREL_FUZZ_SECONDS:-60}" >/dev/null || exit 1
-vistrel_start_group cmake --build "$VISTREL_BUILD/win" -j "$jobs" >"$VISTREL_BUILD/build-win.log" 2>&1
+vistrel_start_group cmake --build "$VISTREL_BUILD/win" -j "$build_jobs" >"$VISTREL_BUILD/build-win.log" 2>&1
 win_job=$VISTREL_GROUP_PID
-vistrel_start_group cmake --build "$VISTREL_BUILD/native" -j "$jobs" >"$VISTREL_BUILD/build-native.log" 2>&1
+vistrel_start_group cmake --build "$VISTREL_BUILD/native" -j "$build_jobs" >"$VISTREL_BUILD/build-native.log" 2>&1
 native_job=$VISTREL_GROUP_PID
 built=1
 for job in win native; do
