@@ -93,6 +93,7 @@ e2e_names="$("$VISTREL_BUILD/native/e2e_tests" --gtest_list_tests | awk '
     /^[^ ]/ { suite = $1; next }
     /^  / { if (suite !~ /DISABLED_/ && $1 !~ /DISABLED_/) print suite $1 }')" || {
     vistrel_log "cannot list the end-to-end tests"; exit 1; }
+[ -n "$e2e_names" ] || { vistrel_log "the end-to-end driver lists no tests"; exit 1; }
 while IFS= read -r name; do
     [ -n "$name" ] || continue
     printf 'add_test([=[e2e.%s]=] "%s" "%s" "--gtest_filter=%s")\n' "$name" \
