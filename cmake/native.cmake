@@ -42,6 +42,9 @@ if(fuzzers AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_link_options(${fuzzer} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${fuzzer} PRIVATE ${VISTREL_PORTABLE_LIBS})
     add_test(NAME fuzz.${fuzzer} COMMAND ${fuzzer} -max_total_time=${VISTREL_FUZZ_SECONDS} -max_len=65536 -rss_limit_mb=2048)
+    # Started first when everything runs in one ctest (scripts/test.sh): their fixed minute
+    # then passes while the Wine tests run.
+    set_tests_properties(fuzz.${fuzzer} PROPERTIES COST 2000)
   endforeach()
 endif()
 

@@ -54,6 +54,12 @@ target_link_libraries(Vistrel PRIVATE vistrel_core)
 
 # Each test run goes through one wrapper, so that a hung Wine process cannot hang ctest.
 set(VISTREL_WINE_RUN ${CMAKE_SOURCE_DIR}/scripts/wine-run)
+# A Wine test needs a display and a Wine prefix to itself: the test command gives ctest a
+# resource "wine" per test slot (scripts/lib/common.sh, vistrel_start_slots), so several run at
+# once. A ctest run without a resource file runs them one after another on the caller's. Each
+# counts as two processors against ctest -j (the program, and Xvfb and wineserver drawing
+# for it), so that the tests that wait for a window or a timer are not starved.
+set(VISTREL_WINE_SLOT RESOURCE_GROUPS wine:1 PROCESSORS 2)
 
 foreach(group ${VISTREL_TEST_GROUPS})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${group}/*_test.cpp)
@@ -64,6 +70,9 @@ foreach(group ${VISTREL_TEST_GROUPS})
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_link_options(${name}_tests PRIVATE ${VISTREL_STATIC_LINK})
     add_test(NAME wine.${name} COMMAND ${VISTREL_WINE_RUN} 600 $<TARGET_FILE:${name}_tests>)
+    # Whole executables run for minutes: started first (until ctest has timings of its own),
+    # they are not left running alone at the end.
+    set_tests_properties(wine.${name} PROPERTIES ${VISTREL_WINE_SLOT} COST 1000)
   endif()
 endforeach()
 
@@ -106,5 +115,5 @@ endforeach()
 # Files written by the encoders, read back by an independent decoder (ImageMagick).
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/formats/check_written_files.sh AND TARGET output_tests)
   add_test(NAME formats.written COMMAND bash ${CMAKE_SOURCE_DIR}/tests/formats/check_written_files.sh $<TARGET_FILE:output_tests>)
-  set_tests_properties(formats.written PROPERTIES TIMEOUT 600)
+  set_tests_properties(formats.written PROPERTIES TIMEOUT 600 ${VISTREL_WINE_SLOT})
 endif()

@@ -3,11 +3,14 @@
 
 VISTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 VISTREL_BUILD="${VISTREL_BUILD:-$VISTREL_ROOT/build}"
-VISTREL_XVFB_PID=""
-VISTREL_STARTED_WINESERVER=""
-VISTREL_MOUNTED_VOLUME=""
-VISTREL_CUPSD_PID=""
-VISTREL_CUPS_PDF_CONF=""
+# What was started, one entry per instance (the test command runs one set per test slot).
+VISTREL_XVFB_PIDS=()
+VISTREL_WINESERVER_PREFIXES=()
+VISTREL_MOUNTED_VOLUMES=()
+VISTREL_CUPSD_PIDS=()
+VISTREL_CUPS_PDF_CONFS=()
+# Process groups of commands run with vistrel_run_group (ctest and all the tests below it).
+VISTREL_GROUPS=()
 
 vistrel_log() { printf '[vistrel] %s\n' "$*" >&2; }
 
@@ -76,19 +79,32 @@ vistrel_free_display() {
     return 1
 }
 
+# Starts an Xvfb and exports DISPLAY. SIZE defaults to 1600x1200x24, LOG to build/xvfb.log.
 vistrel_start_xvfb() {
     local size="${1:-1600x1200x24}"
-    local n
-    n="$(vistrel_free_display)" || { vistrel_log "no free display"; return 1; }
-    Xvfb ":$n" -screen 0 "$size" -nolisten tcp -ac </dev/null >"$VISTREL_BUILD/xvfb.log" 2>&1 &
-    VISTREL_XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.05
+    local log="${2:-$VISTREL_BUILD/xvfb.log}"
+    local n attempt pid i
+    # Another command may take the display found free before this Xvfb has locked it: then
+    # this one ends at once, and the next free number is tried.
+    for attempt in 1 2 3 4 5; do
+        n="$(vistrel_free_display)" || { vistrel_log "no free display"; return 1; }
+        Xvfb ":$n" -screen 0 "$size" -nolisten tcp -ac </dev/null >"$log" 2>&1 &
+        pid=$!
+        VISTREL_XVFB_PIDS+=("$pid")
+        for i in $(seq 1 100); do
+            [ -e "/tmp/.X11-unix/X$n" ] && break
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        if kill -0 "$pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+            export DISPLAY=":$n"
+            vistrel_log "Xvfb on $DISPLAY (pid $pid)"
+            return 0
+        fi
+        wait "$pid" 2>/dev/null
     done
-    export DISPLAY=":$n"
-    vistrel_log "Xvfb on $DISPLAY (pid $VISTREL_XVFB_PID)"
+    vistrel_log "Xvfb did not start (see $log)"
+    return 1
 }
 
 # A Wine prefix with the crash debugger off (a crash ends the process at once with code 5
@@ -136,14 +152,38 @@ REG
 
 # A persistent wineserver makes each later Wine start take a fraction of a second.
 vistrel_start_wineserver() {
+    VISTREL_WINESERVER_PREFIXES+=("$WINEPREFIX")
     wineserver -p </dev/null >/dev/null 2>&1 || true
-    VISTREL_STARTED_WINESERVER="$WINEPREFIX"
 }
 
-# A volume of a few KB for the full-volume tests, exported as VISTREL_SMALL_VOLUME. Only root
-# can mount it; without it those tests skip and say why.
+# The wineservers running for the prefix PREFIX (a server keeps the environment it was started
+# with), one process id a line.
+vistrel_wineserver_pids() {
+    local pid
+    for pid in $(pgrep -x 'wineserver(64)?' 2>/dev/null); do
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$1" && echo "$pid"
+    done
+}
+
+# Stops the wineservers of the prefixes given, and with them every Wine process they serve:
+# "wineserver -k" first, and the servers that outlive it are killed.
+vistrel_stop_wineservers() {
+    local prefix pid killers=()
+    for prefix in "$@"; do
+        WINEPREFIX="$prefix" timeout 20 wineserver -k >/dev/null 2>&1 &
+        killers+=("$!")
+    done
+    for pid in "${killers[@]}"; do wait "$pid" 2>/dev/null; done
+    for prefix in "$@"; do
+        for pid in $(vistrel_wineserver_pids "$prefix"); do kill -KILL "$pid" 2>/dev/null; done
+    done
+}
+
+# A volume of a few KB for the full-volume tests, exported as VISTREL_SMALL_VOLUME; DIR
+# defaults to build/small-volume. Only root can mount it; without it those tests skip and say
+# why.
 vistrel_mount_small_volume() {
-    local dir="$VISTREL_BUILD/small-volume"
+    local dir="${1:-$VISTREL_BUILD/small-volume}"
     unset VISTREL_SMALL_VOLUME
     if [ "$(id -u)" -ne 0 ]; then
         vistrel_log "not root: no small volume, the full-volume tests will be skipped"
@@ -152,7 +192,7 @@ vistrel_mount_small_volume() {
     mkdir -p "$dir"
     if mountpoint -q "$dir"; then umount "$dir" 2>/dev/null || true; fi
     if mount -t tmpfs -o size=32k,mode=0755 vistrel-small-volume "$dir" 2>/dev/null; then
-        VISTREL_MOUNTED_VOLUME="$dir"
+        VISTREL_MOUNTED_VOLUMES+=("$dir")
         export VISTREL_SMALL_VOLUME="$dir"
         vistrel_log "small volume of 32 KB on $dir"
     else
@@ -164,10 +204,10 @@ vistrel_mount_small_volume() {
 # build/cups) with one CUPS-PDF queue "PDF" as its default printer, reached through CUPS_SERVER.
 # Printed jobs become PDF files in VISTREL_PDF_DIR, named after their job number and title.
 # CUPS-PDF reads its instance configuration only from /etc/cups, so that one file lives there
-# for as long as this cupsd runs. Returns 1 (and sets nothing) when no printer can be had here;
-# the print tests then skip.
+# for as long as this cupsd runs. ROOT defaults to build/cups. Returns 1 (and sets nothing)
+# when no printer can be had here; the print tests then skip.
 vistrel_start_cups() {
-    local root="$VISTREL_BUILD/cups"
+    local root="${1:-$VISTREL_BUILD/cups}"
     if [ "$(id -u)" -ne 0 ]; then
         vistrel_log "not root: cupsd cannot run the CUPS-PDF backend, the printing tests are skipped"
         return 1
@@ -194,7 +234,7 @@ vistrel_start_cups() {
         "$root/pdf-spool"
     # The filters run as lp and need a temporary folder they can write to.
     chmod 1777 "$root/tmp"
-    local instance="vistrel-$$"
+    local instance="vistrel-$$-${#VISTREL_CUPSD_PIDS[@]}"
     cat >"$root/etc/cups-files.conf" <<CONF
 ServerRoot $root/etc
 RequestRoot $root/spool
@@ -227,8 +267,9 @@ DefaultAuthType None
   </Limit>
 </Policy>
 CONF
-    VISTREL_CUPS_PDF_CONF="/etc/cups/cups-pdf-$instance.conf"
-    cat >"$VISTREL_CUPS_PDF_CONF" <<CONF
+    local pdfconf="/etc/cups/cups-pdf-$instance.conf"
+    VISTREL_CUPS_PDF_CONFS+=("$pdfconf")
+    cat >"$pdfconf" <<CONF
 Out $root/pdf
 AnonDirName $root/pdf
 Spool $root/pdf-spool
@@ -239,7 +280,8 @@ Grp root
 Label 1
 CONF
     "$cupsd" -f -c "$root/etc/cupsd.conf" -s "$root/etc/cups-files.conf" </dev/null >"$root/log/cupsd.out" 2>&1 &
-    VISTREL_CUPSD_PID=$!
+    local pid=$!
+    VISTREL_CUPSD_PIDS+=("$pid")
     local i
     for i in $(seq 1 100); do
         [ -S "$socket" ] && break
@@ -248,39 +290,167 @@ CONF
     if ! "$lpadmin" -h "$socket" -p PDF -E -v "cups-pdf:/$instance" -P "$ppd" -o printer-is-shared=false \
             >"$root/log/lpadmin.out" 2>&1 || ! "$lpadmin" -h "$socket" -d PDF >>"$root/log/lpadmin.out" 2>&1; then
         vistrel_log "the CUPS-PDF queue could not be set up (see $root/log), the printing tests are skipped"
-        vistrel_stop_cups
         return 1
     fi
     export CUPS_SERVER="$socket"
     export VISTREL_PDF_DIR="$root/pdf"
-    vistrel_log "cupsd on $socket (pid $VISTREL_CUPSD_PID), PDFs in $VISTREL_PDF_DIR"
+    vistrel_log "cupsd on $socket (pid $pid), PDFs in $VISTREL_PDF_DIR"
 }
 
 vistrel_stop_cups() {
-    if [ -n "$VISTREL_CUPSD_PID" ]; then
-        kill "$VISTREL_CUPSD_PID" 2>/dev/null || true
-        wait "$VISTREL_CUPSD_PID" 2>/dev/null || true
-        VISTREL_CUPSD_PID=""
-    fi
-    if [ -n "$VISTREL_CUPS_PDF_CONF" ]; then
-        rm -f "$VISTREL_CUPS_PDF_CONF"
-        VISTREL_CUPS_PDF_CONF=""
-    fi
+    local pid conf
+    for pid in "${VISTREL_CUPSD_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    VISTREL_CUPSD_PIDS=()
+    for conf in "${VISTREL_CUPS_PDF_CONFS[@]}"; do rm -f "$conf"; done
+    VISTREL_CUPS_PDF_CONFS=()
+}
+
+# Starts a command in the background in a process group of its own, recorded for
+# vistrel_cleanup (which ends the whole group: ctest, say, with every test below it). Sets
+# VISTREL_GROUP_PID; wait for it with vistrel_wait_group.
+vistrel_start_group() {
+    setsid "$@" &
+    VISTREL_GROUP_PID=$!
+    VISTREL_GROUPS+=("$VISTREL_GROUP_PID")
+}
+
+# Waits for a command of vistrel_start_group and returns its exit code. Waiting in the
+# background lets the script handle a signal at once instead of after the command ends.
+vistrel_wait_group() {
+    local pid="$1" rc=0 kept=() g
+    wait "$pid" || rc=$?
+    # A signal interrupts the wait (code above 128) with the command still running.
+    if [ $rc -gt 128 ] && kill -0 "$pid" 2>/dev/null; then return $rc; fi
+    for g in "${VISTREL_GROUPS[@]}"; do [ "$g" = "$pid" ] || kept+=("$g"); done
+    VISTREL_GROUPS=("${kept[@]}")
+    return $rc
+}
+
+# vistrel_start_group and vistrel_wait_group in one.
+vistrel_run_group() {
+    vistrel_start_group "$@"
+    vistrel_wait_group "$VISTREL_GROUP_PID"
+}
+
+# Test slots, for running Wine tests side by side. Each slot has what one Wine test may change
+# for the others: its own Xvfb (X clipboard, focus and foreground), a copy of the prepared Wine
+# prefix with its own wineserver (global hotkeys, window stations, the prefix's files and
+# registry), its own HOME (the prefix's My Pictures, Desktop ... point there), small volume and
+# cupsd with its PDF folder. build/slots/N/env holds a slot's variables; ctest hands each Wine
+# test one slot (resource "wine" in build/slots/resources.json) and scripts/lib/slot-env.sh,
+# run by the test's command, takes that slot's variables.
+
+# How many slots: VISTREL_TEST_SLOTS, else half the processors (at least 1, at most 8).
+vistrel_slot_count() {
+    if [ -n "${VISTREL_TEST_SLOTS:-}" ]; then echo "$VISTREL_TEST_SLOTS"; return 0; fi
+    local n=$(( $(nproc) / 2 ))
+    [ "$n" -lt 1 ] && n=1
+    [ "$n" -gt 8 ] && n=8
+    echo "$n"
+}
+
+# vistrel_start_slots COUNT PREFIX HOME: COUNT slots from the prepared PREFIX, whose shell
+# folders link into HOME. Exports VISTREL_SLOTS_DIR and leaves the caller's own DISPLAY,
+# WINEPREFIX and HOME as they were.
+vistrel_start_slots() {
+    local count="$1" base="$2" basehome="$3"
+    local dir="$VISTREL_BUILD/slots"
+    local i slot link target
+    # What a killed run left behind: its wineservers (they would serve on, for a prefix that is
+    # no longer there) and mounted volumes (they would survive the removal below).
+    local old=()
+    for slot in "$dir"/*/wineprefix; do [ -d "$slot" ] && old+=("$slot"); done
+    [ ${#old[@]} -eq 0 ] || vistrel_stop_wineservers "${old[@]}"
+    for slot in "$dir"/*/small-volume; do
+        if mountpoint -q "$slot" 2>/dev/null; then umount "$slot" 2>/dev/null || umount -l "$slot" 2>/dev/null; fi
+    done
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    local copies=()
+    for ((i = 0; i < count; i++)); do
+        mkdir -p "$dir/$i/home"
+        cp -a "$base" "$dir/$i/wineprefix" &
+        copies+=("$!")
+    done
+    local failed=0
+    for i in "${copies[@]}"; do wait "$i" || failed=1; done
+    [ $failed -eq 0 ] || { vistrel_log "copying the Wine prefix failed"; return 1; }
+
+    local saved_display="${DISPLAY-}" saved_prefix="${WINEPREFIX-}" saved_home="${HOME-}"
+    local saved_cups="${CUPS_SERVER-}" saved_pdf="${VISTREL_PDF_DIR-}" saved_volume="${VISTREL_SMALL_VOLUME-}"
+    local json='{"version": {"major": 1, "minor": 0}, "local": [{"wine": ['
+    for ((i = 0; i < count; i++)); do
+        slot="$dir/$i"
+        export HOME="$slot/home"
+        # The shell folders are symbolic links to the HOME the prefix was made with.
+        while IFS= read -r -d '' link; do
+            target="$(readlink "$link")"
+            case "$target" in
+                "$basehome" | "$basehome"/*) ln -sfn "$HOME${target#"$basehome"}" "$link" ;;
+            esac
+        done < <(find "$slot/wineprefix/drive_c/users" -type l -print0)
+        vistrel_start_xvfb 1600x1200x24 "$slot/xvfb.log" || return 1
+        export WINEPREFIX="$slot/wineprefix"
+        vistrel_start_wineserver
+        unset CUPS_SERVER VISTREL_PDF_DIR VISTREL_SMALL_VOLUME
+        # Why there is no printer or small volume is said once, for the first slot.
+        if [ "$i" -eq 0 ]; then
+            vistrel_start_cups "$slot/cups" >/dev/null || true
+            vistrel_mount_small_volume "$slot/small-volume" >/dev/null
+        else
+            vistrel_start_cups "$slot/cups" >/dev/null 2>&1 || true
+            vistrel_mount_small_volume "$slot/small-volume" >/dev/null 2>&1
+        fi
+        {
+            printf 'export DISPLAY=%q WINEPREFIX=%q HOME=%q\n' "$DISPLAY" "$WINEPREFIX" "$HOME"
+            if [ -n "${CUPS_SERVER:-}" ]; then
+                printf 'export CUPS_SERVER=%q VISTREL_PDF_DIR=%q\n' "$CUPS_SERVER" "$VISTREL_PDF_DIR"
+            else
+                printf 'unset CUPS_SERVER VISTREL_PDF_DIR\n'
+            fi
+            if [ -n "${VISTREL_SMALL_VOLUME:-}" ]; then
+                printf 'export VISTREL_SMALL_VOLUME=%q\n' "$VISTREL_SMALL_VOLUME"
+            else
+                printf 'unset VISTREL_SMALL_VOLUME\n'
+            fi
+        } >"$slot/env"
+        vistrel_log "test slot $i: display $DISPLAY, printer: $([ -n "${CUPS_SERVER:-}" ] && echo yes || echo no), small volume: $([ -n "${VISTREL_SMALL_VOLUME:-}" ] && echo yes || echo no)"
+        [ "$i" -gt 0 ] && json+=', '
+        json+="{\"id\": \"$i\", \"slots\": 1}"
+    done
+    json+=']}]}'
+    printf '%s\n' "$json" >"$dir/resources.json"
+    export DISPLAY="$saved_display" WINEPREFIX="$saved_prefix" HOME="$saved_home"
+    [ -z "$saved_display" ] && unset DISPLAY
+    [ -z "$saved_prefix" ] && unset WINEPREFIX
+    if [ -n "$saved_cups" ]; then export CUPS_SERVER="$saved_cups" VISTREL_PDF_DIR="$saved_pdf"; else unset CUPS_SERVER VISTREL_PDF_DIR; fi
+    if [ -n "$saved_volume" ]; then export VISTREL_SMALL_VOLUME="$saved_volume"; else unset VISTREL_SMALL_VOLUME; fi
+    export VISTREL_SLOTS_DIR="$dir"
 }
 
 vistrel_cleanup() {
+    local pgid pid dir
+    for pgid in "${VISTREL_GROUPS[@]}"; do
+        kill -TERM -- "-$pgid" 2>/dev/null || true
+    done
+    for pgid in "${VISTREL_GROUPS[@]}"; do
+        for _ in $(seq 1 50); do kill -0 -- "-$pgid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL -- "-$pgid" 2>/dev/null || true
+    done
+    VISTREL_GROUPS=()
     vistrel_stop_cups
-    if [ -n "$VISTREL_STARTED_WINESERVER" ]; then
-        WINEPREFIX="$VISTREL_STARTED_WINESERVER" timeout 20 wineserver -k >/dev/null 2>&1 || true
-        VISTREL_STARTED_WINESERVER=""
-    fi
-    if [ -n "$VISTREL_XVFB_PID" ]; then
-        kill "$VISTREL_XVFB_PID" 2>/dev/null || true
-        wait "$VISTREL_XVFB_PID" 2>/dev/null || true
-        VISTREL_XVFB_PID=""
-    fi
-    if [ -n "$VISTREL_MOUNTED_VOLUME" ]; then
-        umount "$VISTREL_MOUNTED_VOLUME" 2>/dev/null || umount -l "$VISTREL_MOUNTED_VOLUME" 2>/dev/null || true
-        VISTREL_MOUNTED_VOLUME=""
-    fi
+    vistrel_stop_wineservers "${VISTREL_WINESERVER_PREFIXES[@]}"
+    VISTREL_WINESERVER_PREFIXES=()
+    for pid in "${VISTREL_XVFB_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    VISTREL_XVFB_PIDS=()
+    for dir in "${VISTREL_MOUNTED_VOLUMES[@]}"; do
+        umount "$dir" 2>/dev/null || umount -l "$dir" 2>/dev/null || true
+    done
+    VISTREL_MOUNTED_VOLUMES=()
 }

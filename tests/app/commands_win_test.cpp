@@ -444,6 +444,13 @@ void PressKey(HWND window, WPARAM key) {
 
 TEST_F(CommandsTest, DigitKeysSelectAndTheSecondPressCaptures) {
     g_settings.Flags = (g_settings.Flags & ~FlagsBit::StartModeMask) | 2;  // Window
+    // A hide delay that cannot run out while the keys' messages are pumped: on a busy machine
+    // that takes longer than the usual half second, and the capture would be over already.
+    struct KeepDelay1 {
+        int32_t saved = g_settings.Delay1;
+        ~KeepDelay1() { g_settings.Delay1 = saved; }
+    } keepDelay1;
+    g_settings.Delay1 = 60000;
     OpenMainWindow();
     const struct {
         const char* what;

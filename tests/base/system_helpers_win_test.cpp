@@ -371,8 +371,16 @@ TEST_F(SystemHelpers, TopmostApplicationWindowSkipsToolWindows) {
         ASSERT_TRUE(candidate);
         SetWindowPos(candidate.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         const HWND excluded = c.isMainWindow ? candidate.get() : nullptr;
-        PumpMessages();
-        ASSERT_TRUE(IsAbove(candidate.get(), ordinary.get()));
+        // A focus event of the display that arrives late (the earlier tests' windows) can
+        // activate the ordinary window and so raise it again: the candidate goes back on top
+        // until the order holds.
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                if (IsAbove(candidate.get(), ordinary.get())) return true;
+                SetWindowPos(candidate.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                return false;
+            },
+            2000));
 
         const HWND picked = FocusTopmostApplicationWindow(excluded);
         const HWND expected = c.picked ? candidate.get() : ordinary.get();

@@ -1137,6 +1137,7 @@ HICON MenuIcons(UINT id, bool disabled) {
 struct MenuProbe {
     UINT_PTR timer = 0;
     int ticksLeft = 0;
+    int drawTicksLeft = 100;  // ticks to wait for the shown menu to reach the screen
     HMENU menu = nullptr;
     std::vector<WPARAM> keys;
     bool found = false;
@@ -1156,10 +1157,35 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
     return FALSE;
 }
 
+// Whether the screen shows what the menu window has drawn, along the middle row of its client
+// area. Wine draws a window into a surface of its own and copies that to the X screen from
+// the window's message loop: a menu can be visible and painted while the screen still shows
+// what was there before.
+bool MenuOnScreen(HWND menuWindow) {
+    RECT client = {};
+    GetClientRect(menuWindow, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(menuWindow, &origin);
+    WindowDc own(menuWindow);
+    WindowDc screen(nullptr);
+    const int y = client.bottom / 2;
+    for (int x = 0; x < client.right; x += 2) {
+        if (GetPixel(own.get(), x, y) != GetPixel(screen.get(), origin.x + x, origin.y + y)) return false;
+    }
+    return true;
+}
+
 void CALLBACK MenuProbeTick(HWND, UINT, UINT_PTR, DWORD) {
     HWND menuWindow = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&menuWindow));
     if (!menuWindow && --g_menuProbe.ticksLeft > 0) return;
+    if (menuWindow) {
+        UpdateWindow(menuWindow);
+        GdiFlush();
+        // Looked at again on a later tick: the menu's loop runs in between and brings it to the
+        // screen. After the wait it is measured as it is.
+        if (!MenuOnScreen(menuWindow) && --g_menuProbe.drawTicksLeft > 0) return;
+    }
     KillTimer(nullptr, g_menuProbe.timer);
     if (!menuWindow) return;
     MenuProbe& probe = g_menuProbe;
