@@ -180,6 +180,7 @@ bool VistrelInstance::Start(const std::vector<std::string>& arguments, bool virt
                             const std::vector<std::string>& environment) {
     std::vector<std::string> all;
     desktop_.clear();
+    desktopInstanceStopped_ = false;
     if (virtualDesktop) {
         desktop_ = desktopName_;
         all = {"explorer", "/desktop=" + desktop_ + ",1600x1200"};
@@ -225,7 +226,8 @@ int VistrelInstance::Stop() {
     if (!process_.Running()) {
         // The launcher of a virtual desktop ends while Vistrel runs on inside it: an instance
         // whose owner window is still there gets its exit request all the same.
-        if (!desktop_.empty()) {
+        if (!desktop_.empty() && !desktopInstanceStopped_) {
+            desktopInstanceStopped_ = true;
             const ProcessResult owner = Tool({"find", "_Kq37__Vistrel_OwnerWnd_", "Vistrel"});
             if (owner.exitCode == 0) {
                 RunSecond({"/exit", "/wait", "/nocheckver"});

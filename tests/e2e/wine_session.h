@@ -90,6 +90,9 @@ private:
     std::string home_;
     std::string desktopName_;
     std::string desktop_;  // empty: the default desktop
+    // Set once the exit request went to an instance inside its virtual desktop: asking again
+    // would start a tool in a desktop that is gone, which waits 10 s for nothing.
+    bool desktopInstanceStopped_ = false;
     WineProcess process_;
 };
 
