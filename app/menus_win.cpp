@@ -5,6 +5,7 @@
 
 #include "app/commands_win.h"
 #include "app/main_window_state.h"
+#include "app/menu_icon_layout.h"
 #include "app/shell.h"
 #include "base/process.h"
 #include "base/visual_styles_win.h"
@@ -132,11 +133,15 @@ void AttachIcons(HMENU menu, bool bitmaps) {
         SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
     }
     if (bitmaps) {
+        // The check-mark column stays, and the bitmaps get a column of their own beside it
+        // rather than sharing the check marks' one (MNS_CHECKORBMP): a menu that does not widen
+        // the shared column to the bitmap's width, as Wine's does not, starts the text right
+        // after the 11-pixel check mark, under the 16-pixel icons.
         MENUINFO style = {};
         style.cbSize = sizeof(style);
         style.fMask = MIM_STYLE;
         GetMenuInfo(menu, &style);
-        style.dwStyle = (style.dwStyle | MNS_CHECKORBMP) & ~static_cast<DWORD>(MNS_NOCHECK);
+        style.dwStyle &= ~static_cast<DWORD>(MNS_NOCHECK | MNS_CHECKORBMP);
         SetMenuInfo(menu, &style);
     }
 }
@@ -312,9 +317,11 @@ UINT TrackMenuWithIcons(HMENU menu, UINT flags, POINT position, HWND owner, cons
 
 bool OnMenuIconMeasure(MEASUREITEMSTRUCT& measure) {
     if (measure.CtlType != ODT_MENU || !MenuIconOf(measure.itemID, false)) return false;
-    // Room for the icon beside the text, and at least its height with a margin.
-    measure.itemWidth += 7;
-    if (measure.itemHeight < 18) measure.itemHeight = 18;
+    uint32_t width = measure.itemWidth;
+    uint32_t height = measure.itemHeight;
+    MeasureMenuIconRoom(width, height);
+    measure.itemWidth = width;
+    measure.itemHeight = height;
     return true;
 }
 
@@ -323,17 +330,18 @@ bool OnMenuIconDraw(const DRAWITEMSTRUCT& draw) {
     const HICON normal = MenuIconOf(draw.itemID, false);
     if (!normal) return false;
     const bool grey = (draw.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0;
-    const int x = draw.rcItem.left - 15 > 0 ? draw.rcItem.left - 15 : draw.rcItem.left;
-    const int y = draw.rcItem.top + (draw.rcItem.bottom - draw.rcItem.top - 16) / 2;
+    const MenuIconSpot spot = MenuIconPosition(draw.rcItem.left, draw.rcItem.top, draw.rcItem.bottom);
+    const int x = spot.x;
+    const int y = spot.y;
     if (!grey) {
-        DrawIconEx(draw.hDC, x, y, normal, 16, 16, 0, nullptr, DI_NORMAL);
+        DrawIconEx(draw.hDC, x, y, normal, kMenuIconSize, kMenuIconSize, 0, nullptr, DI_NORMAL);
     } else if (IsStyled()) {
         if (const HICON disabled = MenuIconOf(draw.itemID, true)) {
-            DrawIconEx(draw.hDC, x, y, disabled, 16, 16, 0, nullptr, DI_NORMAL);
+            DrawIconEx(draw.hDC, x, y, disabled, kMenuIconSize, kMenuIconSize, 0, nullptr, DI_NORMAL);
         }
     } else {
-        DrawStateW(draw.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(normal), 0, x, y, 16, 16,
-                   DST_ICON | DSS_DISABLED);
+        DrawStateW(draw.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(normal), 0, x, y, kMenuIconSize,
+                   kMenuIconSize, DST_ICON | DSS_DISABLED);
     }
     return true;
 }
