@@ -133,15 +133,14 @@ void AttachIcons(HMENU menu, bool bitmaps) {
         SetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &set);
     }
     if (bitmaps) {
-        // The check-mark column stays, and the bitmaps get a column of their own beside it
-        // rather than sharing the check marks' one (MNS_CHECKORBMP): a menu that does not widen
-        // the shared column to the bitmap's width, as Wine's does not, starts the text right
-        // after the 11-pixel check mark, under the 16-pixel icons.
+        // Check marks and bitmaps share one column, as wide as the bitmap on Vista and 7. (Wine
+        // keeps that column at the check mark's 11 pixels, so there the 16-pixel icons reach
+        // into the first letters; the Windows look is the one that counts.)
         MENUINFO style = {};
         style.cbSize = sizeof(style);
         style.fMask = MIM_STYLE;
         GetMenuInfo(menu, &style);
-        style.dwStyle &= ~static_cast<DWORD>(MNS_NOCHECK | MNS_CHECKORBMP);
+        style.dwStyle = (style.dwStyle & ~static_cast<DWORD>(MNS_NOCHECK)) | MNS_CHECKORBMP;
         SetMenuInfo(menu, &style);
     }
 }
