@@ -320,20 +320,21 @@ std::vector<RoundTripCase> RoundTripCases() {
         settings.ConfigPage = 10;
         cases.push_back({"all clear", settings, kLanguageName});
     }
-    for (uint32_t mode : {0u, 1u, 2u, 4u, 5u, 7u, 15u}) {
-        for (uint32_t placement = 0; placement < 9; ++placement) {
-            if (placement != mode % 9 && mode < 5) continue;  // not every pair: a few per mode
-            Settings settings = BusyRecord();
-            settings.Flags = (settings.Flags & ~FlagsBit::StartModeMask) | mode;
-            const uint32_t rows[] = {StFlagsBit::RowTop, 0, StFlagsBit::RowBottom};
-            const uint32_t columns[] = {StFlagsBit::ColumnLeft, 0, StFlagsBit::ColumnRight};
-            settings.StFlags = (mode & 1 ? StFlagsBit::TextStamp : 0) | rows[placement / 3] | columns[placement % 3];
-            settings.Effects ^= EffectsBit::ResizeFit | EffectsBit::ReflectionRelative | (mode & 1 ? 0 : EffectsBit::KeepProportions);
-            settings.ConfigPage = static_cast<int32_t>((mode + placement) % 11);
-            settings.AutoFormat = static_cast<int32_t>(1 + (mode + placement) % 5);
-            cases.push_back({"start mode " + std::to_string(mode) + ", placement " + std::to_string(placement), settings,
-                             kLanguageName});
-        }
+    // Every placement once, each with another start mode (the last ones above 4) and kind.
+    const uint32_t modes[9] = {0, 1, 2, 3, 4, 5, 7, 15, 2};
+    for (uint32_t placement = 0; placement < 9; ++placement) {
+        const uint32_t mode = modes[placement];
+        Settings settings = BusyRecord();
+        settings.Flags = (settings.Flags & ~FlagsBit::StartModeMask) | mode;
+        const uint32_t rows[] = {StFlagsBit::RowTop, 0, StFlagsBit::RowBottom};
+        const uint32_t columns[] = {StFlagsBit::ColumnLeft, 0, StFlagsBit::ColumnRight};
+        settings.StFlags = (placement & 1 ? StFlagsBit::TextStamp : 0) | rows[placement / 3] | columns[placement % 3];
+        settings.Effects ^= EffectsBit::ResizeFit | EffectsBit::ReflectionRelative |
+                            (placement & 1 ? 0 : EffectsBit::KeepProportions);
+        settings.ConfigPage = static_cast<int32_t>(placement + 2);
+        settings.AutoFormat = static_cast<int32_t>(1 + placement % 5);
+        cases.push_back({"start mode " + std::to_string(mode) + ", placement " + std::to_string(placement), settings,
+                         kLanguageName});
     }
 
     // The ends of every range, and beyond them.
@@ -581,7 +582,6 @@ TEST_F(SettingsRoundTrip, OkWithoutTouchingChangesOnlyWhatTheDialogNormalises) {
 
 TEST_F(SettingsRoundTrip, ApplyThenCancelLeavesWhatOkWould) {
     for (const RoundTripCase& c : RoundTripCases()) {
-        if (c.name.rfind("start mode", 0) == 0) continue;  // OK covers the modes and placements
         SCOPED_TRACE(c.name);
         Settings settings = c.settings;
         std::wstring language = L"before";
@@ -602,9 +602,39 @@ TEST_F(SettingsRoundTrip, ApplyThenCancelLeavesWhatOkWould) {
     }
 }
 
+// Apply runs the language change, which has every page fetch its texts again and rebuild its
+// lists; what the lists had selected must survive that, up to the OK that follows.
+void ReloadAllTexts(void*) {
+    ++g_applyRuns;
+    SendReloadTextsToSettingsWindows();
+}
+
+TEST_F(SettingsRoundTrip, TextsReloadedByApplyLoseNothing) {
+    for (const RoundTripCase& c : RoundTripCases()) {
+        SCOPED_TRACE(c.name);
+        Settings settings = c.settings;
+        std::wstring language = L"before";
+        g_script = [](HWND dialog) {
+            EnableSettingsApply(g_settingsWindows.pages[SettingsPage::Contour]);
+            Click(dialog, IDC_SETTINGS_APPLY);
+            Click(dialog, IDC_SETTINGS_OK);
+        };
+        g_scriptRan = false;
+        SetTimer(nullptr, 0, 10, RunScript);
+        const UINT_PTR watchdog = SetTimer(nullptr, 0, 20000, Watchdog);
+        const int result = RunSettingsDialog(owner_, settings, language, {ReloadAllTexts, nullptr});
+        KillTimer(nullptr, watchdog);
+        EXPECT_EQ(1, result);
+        EXPECT_EQ(1, g_applyRuns);
+        g_applyRuns = 0;
+        const std::vector<std::string> faults =
+            Differences(ExpectedAfterReadBack(c.settings, OpenedPage(c.settings.ConfigPage)), settings);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
+}
+
 TEST_F(SettingsRoundTrip, ASecondOkChangesNothingMore) {
     for (const RoundTripCase& c : RoundTripCases()) {
-        if (c.name.rfind("start mode", 0) == 0) continue;
         SCOPED_TRACE(c.name);
         Settings settings = c.settings;
         std::wstring language;
