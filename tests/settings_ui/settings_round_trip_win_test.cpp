@@ -22,6 +22,7 @@
 #include "../support/process_state_win.h"
 #include "base/process.h"
 #include "capture/capture_templates.h"
+#include "controls/custom_controls_win.h"
 #include "resources/advanced_capture_ids.h"
 #include "resources/general_capture_ids.h"
 #include "resources/settings_dialog_ids.h"
@@ -216,7 +217,7 @@ Settings BusyRecord() {
     Settings settings = FirstRunRecord();
     settings.LangFile = kLanguageName;
     settings.Flags = kFlagsShown & ~FlagsBit::StartModeMask;  // every bit a page owns set...
-    settings.Flags |= 3 | FlagsBit::Unused;                     // ...start mode Window, and junk
+    settings.Flags |= 3 | FlagsBit::Unused;                     // ...start mode Object, and junk
     settings.Defaults = 0x03010100;  // Shadow, Contour, Rotate, Watermark at start
     settings.Effects = 0x37710707;   // all toggles and options, the three filters
     settings.Delay1 = 1234;
@@ -671,6 +672,66 @@ TEST_F(SettingsRoundTrip, VisitingEveryPageChangesNothing) {
     EXPECT_EQ(1, result);
     const std::vector<std::string> faults = Differences(ExpectedAfterReadBack(original, SettingsPage::Watermark), settings);
     EXPECT_TRUE(faults.empty()) << Joined(faults);
+}
+
+// A slip made both ways (red and blue swapped when filling and again when reading back, a
+// list entry one off in both directions) would survive the round trip; what the pages show
+// of the busy record tells it.
+std::wstring ControlText(HWND page, int id) {
+    const HWND control = GetDlgItem(page, id);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+int Selection(HWND page, int id) { return static_cast<int>(SendDlgItemMessageW(page, id, CB_GETCURSEL, 0, 0)); }
+
+TEST_F(SettingsRoundTrip, TheBusyRecordShowsAsStored) {
+    Settings settings = BusyRecord();
+    std::wstring language;
+    struct Shown {
+        std::string what;
+        std::wstring expected;
+        std::wstring actual;
+    };
+    std::vector<Shown> shown;
+    std::vector<COLORREF> swatches;
+    Run(settings, language, [&](HWND dialog) {
+        HWND* pages = g_settingsWindows.pages;
+        const auto text = [&](const char* what, int page, int id, const std::wstring& expected) {
+            shown.push_back({what, expected, ControlText(pages[page], id)});
+        };
+        const auto number = [&](const char* what, int page, int id, int expected) {
+            shown.push_back({what, std::to_wstring(expected), std::to_wstring(Selection(pages[page], id))});
+        };
+        text("BgColor as RRGGBB", SettingsPage::Effects, 2248, L"0C0B0A");
+        text("ShColor as RRGGBB", SettingsPage::Shadow, 2290, L"563412");
+        text("OutColor as RRGGBB", SettingsPage::Contour, 2396, L"EFCDAB");
+        text("ShAngle", SettingsPage::Shadow, 2298, L"359");
+        text("ShDistance", SettingsPage::Shadow, 2296, L"17");
+        text("ReflPixels", SettingsPage::Reflection, 2346, L"999");
+        text("Rotate", SettingsPage::Rotate, 2448, L"271");
+        text("ScaleFit width", SettingsPage::Resize, 2546, L"1237");
+        text("ScaleFit height", SettingsPage::Resize, 2544, L"777");
+        text("StPosition2 x", SettingsPage::Watermark, 2493, L"5");
+        text("StPosition2 y", SettingsPage::Watermark, 2491, L"91");
+        text("Delay2 in seconds", SettingsPage::Capture, IDC_CAPTURE_DELAY_EDIT, L"37");
+        text("Delay1", SettingsPage::Capture, IDC_CAPTURE_HIDE_DELAY_EDIT, L"1234");
+        text("AutoName", SettingsPage::Saving, 2598, BusyRecord().AutoName);
+        text("CurModeHK", SettingsPage::Hotkeys, 2649, L"Win + Ctrl + Alt + Shift + A");
+        text("FullScreenHK", SettingsPage::Hotkeys, 2648, L"Ctrl + Alt + F1");
+        number("placement top right", SettingsPage::Watermark, 2495, 2);
+        number("start mode Object", SettingsPage::Capture, 2199, 3);
+        number("format JPEG", SettingsPage::Saving, 2597, 1);
+        number("left click: tool 3", SettingsPage::General, 2147, 8);
+        number("double click: tool 2", SettingsPage::General, 2148, 7);
+        number("language Deutsch", SettingsPage::General, 2149, 1);
+        for (auto [page, id] : {std::pair{SettingsPage::Effects, 2249}, {SettingsPage::Shadow, 2291}, {SettingsPage::Contour, 2397}}) {
+            swatches.push_back(SwatchColor(GetDlgItem(pages[page], id)));
+        }
+        Click(dialog, IDC_SETTINGS_CANCEL);
+    });
+    for (const Shown& s : shown) EXPECT_EQ(Describe(s.expected), Describe(s.actual)) << s.what;
+    EXPECT_EQ(std::vector<COLORREF>({0x000A0B0C, 0x00123456, 0x00ABCDEF}), swatches) << "the swatches hold COLORREFs";
 }
 
 // OK in the Advanced Capture Settings dialog without touching it: the values come back held
