@@ -652,26 +652,32 @@ TEST_F(SettingsRoundTrip, ASecondOkChangesNothingMore) {
 // The record as a real user meets it: the dialog on the screen, the focus moved to the tree,
 // every page shown once (which is when a page's controls first get painted and focused).
 TEST_F(SettingsRoundTrip, VisitingEveryPageChangesNothing) {
-    const Settings original = BusyRecord();
-    Settings settings = original;
-    std::wstring language;
-    const int result = Run(settings, language, [](HWND dialog) {
-        for (int page = 0; page < 11; ++page) {
-            SelectPage(dialog, page);
-            // Tab through the page: every control takes the focus once and gives it up again.
-            HWND control = Tree(dialog);
-            for (int step = 0; step < 80; ++step) {
-                control = GetNextDlgTabItem(dialog, control, FALSE);
-                if (!control || control == Tree(dialog)) break;
-                SetFocus(control);
+    for (const RoundTripCase& c : RoundTripCases()) {
+        SCOPED_TRACE(c.name);
+        Settings settings = c.settings;
+        std::wstring language;
+        int focused = 0;
+        const int result = Run(settings, language, [&focused](HWND dialog) {
+            for (int page = 0; page < 11; ++page) {
+                SelectPage(dialog, page);
+                // Tab through the page: every control takes the focus once and gives it up again.
+                HWND control = Tree(dialog);
+                for (int step = 0; step < 80; ++step) {
+                    control = GetNextDlgTabItem(dialog, control, FALSE);
+                    if (!control || control == Tree(dialog)) break;
+                    SetFocus(control);
+                    if (GetFocus() == control) ++focused;
+                }
             }
-        }
-        SelectPage(dialog, SettingsPage::Watermark);
-        Click(dialog, IDC_SETTINGS_OK);
-    });
-    EXPECT_EQ(1, result);
-    const std::vector<std::string> faults = Differences(ExpectedAfterReadBack(original, SettingsPage::Watermark), settings);
-    EXPECT_TRUE(faults.empty()) << Joined(faults);
+            SelectPage(dialog, SettingsPage::Watermark);
+            Click(dialog, IDC_SETTINGS_OK);
+        });
+        EXPECT_EQ(1, result);
+        EXPECT_GT(focused, 60) << "the controls did not take the focus";
+        const std::vector<std::string> faults =
+            Differences(ExpectedAfterReadBack(c.settings, SettingsPage::Watermark), settings);
+        EXPECT_TRUE(faults.empty()) << Joined(faults);
+    }
 }
 
 // A slip made both ways (red and blue swapped when filling and again when reading back, a
