@@ -6,27 +6,19 @@
 #include <commctrl.h>
 
 #include "base/process.h"
-#include "base/visual_styles_win.h"
 #include "base/window_messages.h"
 #include "resources/general_capture_ids.h"
 #include "settings/language.h"
 #include "settings_ui/advanced_capture_dialog_win.h"
 #include "settings_ui/capture_page_rules.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {
 
-constexpr unsigned kControlTextOffset = 20000;
-
 constexpr int kCheckIds[kCaptureCheckCount] = {
     IDC_CAPTURE_PLAY_SOUND, IDC_CAPTURE_AT_START, IDC_CAPTURE_INCLUDE_CURSOR,
     IDC_CAPTURE_CLEAR_BACKGROUND, IDC_CAPTURE_DELAYED, IDC_CAPTURE_COUNTDOWN,
-};
-constexpr int kTextIds[] = {
-    IDC_CAPTURE_AT_START,       IDC_CAPTURE_START_MODE_LABEL,     IDC_CAPTURE_INCLUDE_CURSOR,
-    IDC_CAPTURE_CLEAR_BACKGROUND, IDC_CAPTURE_PLAY_SOUND,         IDC_CAPTURE_DELAYED,
-    IDC_CAPTURE_DELAY_LABEL,    IDC_CAPTURE_COUNTDOWN,            IDC_CAPTURE_SETTINGS_GROUP,
-    IDC_CAPTURE_DETECT_AUTOMATICALLY, IDC_CAPTURE_USE_SETTINGS,   IDC_CAPTURE_ADVANCED,
 };
 
 // The page's own state: the working copy of the advanced capture settings.
@@ -63,19 +55,21 @@ void RebuildStartModeList(HWND page) {
 }
 
 void SetTexts(HWND page) {
-    for (int id : kTextIds) SetDlgItemTextW(page, id, GetText(kControlTextOffset + id).c_str());
+    SetControlTexts(page, {IDC_CAPTURE_AT_START, IDC_CAPTURE_START_MODE_LABEL, IDC_CAPTURE_INCLUDE_CURSOR,
+                           IDC_CAPTURE_CLEAR_BACKGROUND, IDC_CAPTURE_PLAY_SOUND, IDC_CAPTURE_DELAYED,
+                           IDC_CAPTURE_DELAY_LABEL, IDC_CAPTURE_COUNTDOWN, IDC_CAPTURE_SETTINGS_GROUP,
+                           IDC_CAPTURE_DETECT_AUTOMATICALLY, IDC_CAPTURE_USE_SETTINGS, IDC_CAPTURE_ADVANCED});
     RebuildStartModeList(page);
 }
 
 void EnableAdvancedButton(HWND page) {
-    const bool useSettings = IsDlgButtonChecked(page, IDC_CAPTURE_USE_SETTINGS) == BST_CHECKED;
+    const bool useSettings = IsChecked(page, IDC_CAPTURE_USE_SETTINGS);
     EnableWindow(Item(page, IDC_CAPTURE_ADVANCED), AdvancedButtonEnabled(useSettings));
 }
 
 INT_PTR OnInitDialog(HWND page) {
-    g_settingsWindows.pages[SettingsPage::Capture] = page;
     SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(new CapturePageRecord));
-    EnableTabPageTexture(page);
+    RegisterPage(page, SettingsPage::Capture);
     SetUpDown(page, IDC_CAPTURE_HIDE_DELAY_SPIN, IDC_CAPTURE_HIDE_DELAY_EDIT, kHideDelayMinimum, kHideDelayMaximum,
               kHideDelayTextLimit);
     // Holding an arrow steps by 100 ms, after a second by 1000.
@@ -91,7 +85,7 @@ INT_PTR OnInitDialog(HWND page) {
 void OnDestroy(HWND page) {
     delete RecordOf(page);
     SetWindowLongPtrW(page, DWLP_USER, 0);
-    if (g_settingsWindows.pages[SettingsPage::Capture] == page) g_settingsWindows.pages[SettingsPage::Capture] = nullptr;
+    UnregisterPage(page, SettingsPage::Capture);
 }
 
 void OnFill(HWND page, const SettingsPageContext& context) {
@@ -102,15 +96,15 @@ void OnFill(HWND page, const SettingsPageContext& context) {
     SendDlgItemMessageW(page, IDC_CAPTURE_START_MODE, CB_SETCURSEL, static_cast<WPARAM>(state.startModeEntry), 0);
     SendDlgItemMessageW(page, IDC_CAPTURE_HIDE_DELAY_SPIN, UDM_SETPOS32, 0, state.hideDelay);
     SendDlgItemMessageW(page, IDC_CAPTURE_DELAY_SPIN, UDM_SETPOS32, 0, state.delaySeconds);
-    CheckRadioButton(page, IDC_CAPTURE_DETECT_AUTOMATICALLY, IDC_CAPTURE_USE_SETTINGS,
-                     state.useCaptureSettings ? IDC_CAPTURE_USE_SETTINGS : IDC_CAPTURE_DETECT_AUTOMATICALLY);
+    SelectRadio(page, IDC_CAPTURE_DETECT_AUTOMATICALLY, IDC_CAPTURE_USE_SETTINGS,
+                state.useCaptureSettings ? IDC_CAPTURE_USE_SETTINGS : IDC_CAPTURE_DETECT_AUTOMATICALLY);
     EnableAdvancedButton(page);
     if (CapturePageRecord* record = RecordOf(page)) record->advanced = state.advanced;
 }
 
 void OnReadBack(HWND page, const SettingsPageContext& context) {
     CapturePageState state;
-    for (size_t i = 0; i < kCaptureCheckCount; ++i) state.checks[i] = IsDlgButtonChecked(page, kCheckIds[i]) == BST_CHECKED;
+    for (size_t i = 0; i < kCaptureCheckCount; ++i) state.checks[i] = IsChecked(page, kCheckIds[i]);
     state.startModeEntry = static_cast<int>(SendDlgItemMessageW(page, IDC_CAPTURE_START_MODE, CB_GETCURSEL, 0, 0));
     state.hideDelay = UpDownPosition(page, IDC_CAPTURE_HIDE_DELAY_SPIN, state.hideDelayValid);
     state.delaySeconds = UpDownPosition(page, IDC_CAPTURE_DELAY_SPIN, state.delaySecondsValid);
@@ -120,7 +114,7 @@ void OnReadBack(HWND page, const SettingsPageContext& context) {
         GetDlgItemTextW(page, IDC_CAPTURE_DELAY_EDIT, text, 16);
         state.delaySecondsValid = DelaySecondsFromText(text, state.delaySeconds);
     }
-    state.useCaptureSettings = IsDlgButtonChecked(page, IDC_CAPTURE_USE_SETTINGS) == BST_CHECKED;
+    state.useCaptureSettings = IsChecked(page, IDC_CAPTURE_USE_SETTINGS);
     CapturePageRecord* record = RecordOf(page);
     state.advanced = record ? record->advanced : AdvancedCaptureCopyOf(*context.settings);
     ApplyCaptureState(state, *context.settings);
@@ -129,8 +123,7 @@ void OnReadBack(HWND page, const SettingsPageContext& context) {
 void OnAdvancedSettings(HWND page) {
     CapturePageRecord* record = RecordOf(page);
     if (!record) return;
-    HWND owner = g_settingsWindows.dialog ? g_settingsWindows.dialog : GetAncestor(page, GA_ROOT);
-    if (RunAdvancedCaptureDialog(owner, record->advanced)) EnableSettingsApply(page);
+    if (RunAdvancedCaptureDialog(PageDialogOwner(page), record->advanced)) EnableSettingsApply(page);
 }
 
 void OnCommand(HWND page, int id, int code) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/process.h"
-#include "base/visual_styles_win.h"
 #include "base/win32_handles.h"
 #include "base/window_messages.h"
 #include "controls/custom_controls_win.h"
@@ -18,6 +17,7 @@
 #include "settings/language.h"
 #include "settings/vendor_addresses.h"
 #include "settings_ui/general_page_rules.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 OpenAddressFunction g_openTranslationsAddress = OpenAddressWithShell;
@@ -28,7 +28,6 @@ void OpenAddressWithShell(HWND owner, const wchar_t* address) {
 
 namespace {
 
-constexpr unsigned kControlTextOffset = 20000;
 // Item data of the language entries: whether the entry is a file of lang\.
 constexpr LPARAM kLanguageFileEntry = 1;
 constexpr LPARAM kLanguageBuiltInEntry = 0;
@@ -36,12 +35,6 @@ constexpr LPARAM kLanguageBuiltInEntry = 0;
 constexpr int kCheckIds[kGeneralCheckCount] = {
     IDC_GENERAL_AUTOSTART,        IDC_GENERAL_CHECK_UPDATES, IDC_GENERAL_ALWAYS_ON_TOP, IDC_GENERAL_REMEMBER_WINDOW,
     IDC_GENERAL_MINIMIZE_TO_TRAY, IDC_GENERAL_TRAY_ICON,     IDC_GENERAL_PROMPT_TO_SAVE,
-};
-constexpr int kTextIds[] = {
-    IDC_GENERAL_LANGUAGE_GROUP,   IDC_GENERAL_MORE_TRANSLATIONS, IDC_GENERAL_AUTOSTART,
-    IDC_GENERAL_CHECK_UPDATES,    IDC_GENERAL_ALWAYS_ON_TOP,     IDC_GENERAL_REMEMBER_WINDOW,
-    IDC_GENERAL_MINIMIZE_TO_TRAY, IDC_GENERAL_TRAY_ICON,         IDC_GENERAL_PROMPT_TO_SAVE,
-    IDC_GENERAL_LEFT_CLICK_LABEL, IDC_GENERAL_DOUBLE_CLICK_LABEL,
 };
 constexpr int kActionListIds[] = {IDC_GENERAL_LEFT_CLICK_ACTION, IDC_GENERAL_DOUBLE_CLICK_ACTION};
 
@@ -126,14 +119,16 @@ void RebuildActionLists(HWND page, const std::vector<ExternalTool>& tools) {
 }
 
 void SetTexts(HWND page) {
-    for (int id : kTextIds) SetDlgItemTextW(page, id, GetText(kControlTextOffset + id).c_str());
+    SetControlTexts(page, {IDC_GENERAL_LANGUAGE_GROUP, IDC_GENERAL_MORE_TRANSLATIONS, IDC_GENERAL_AUTOSTART,
+                           IDC_GENERAL_CHECK_UPDATES, IDC_GENERAL_ALWAYS_ON_TOP, IDC_GENERAL_REMEMBER_WINDOW,
+                           IDC_GENERAL_MINIMIZE_TO_TRAY, IDC_GENERAL_TRAY_ICON, IDC_GENERAL_PROMPT_TO_SAVE,
+                           IDC_GENERAL_LEFT_CLICK_LABEL, IDC_GENERAL_DOUBLE_CLICK_LABEL});
     if (GeneralPageRecord* record = RecordOf(page)) RebuildActionLists(page, record->tools);
 }
 
 INT_PTR OnInitDialog(HWND page) {
-    g_settingsWindows.pages[SettingsPage::General] = page;
     SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(new GeneralPageRecord));
-    EnableTabPageTexture(page);
+    RegisterPage(page, SettingsPage::General);
     FillLanguageList(page);
     HWND link = GetDlgItem(page, IDC_GENERAL_MORE_TRANSLATIONS);
     MakeLinkLabel(link);
@@ -146,7 +141,7 @@ INT_PTR OnInitDialog(HWND page) {
 void OnDestroy(HWND page) {
     delete RecordOf(page);
     SetWindowLongPtrW(page, DWLP_USER, 0);
-    if (g_settingsWindows.pages[SettingsPage::General] == page) g_settingsWindows.pages[SettingsPage::General] = nullptr;
+    UnregisterPage(page, SettingsPage::General);
 }
 
 void OnFill(HWND page, const SettingsPageContext& context) {
@@ -171,7 +166,7 @@ void OnFill(HWND page, const SettingsPageContext& context) {
 
 void OnReadBack(HWND page, const SettingsPageContext& context) {
     GeneralPageState state;
-    for (size_t i = 0; i < kGeneralCheckCount; ++i) state.checks[i] = IsDlgButtonChecked(page, kCheckIds[i]) == BST_CHECKED;
+    for (size_t i = 0; i < kGeneralCheckCount; ++i) state.checks[i] = IsChecked(page, kCheckIds[i]);
     state.leftClickAction = static_cast<int>(SendDlgItemMessageW(page, IDC_GENERAL_LEFT_CLICK_ACTION, CB_GETCURSEL, 0, 0));
     state.doubleClickAction =
         static_cast<int>(SendDlgItemMessageW(page, IDC_GENERAL_DOUBLE_CLICK_ACTION, CB_GETCURSEL, 0, 0));

@@ -3,7 +3,6 @@
 // off greys the fields but keeps their values, which are stored all the same.
 #include <windows.h>
 
-#include "base/visual_styles_win.h"
 #include "base/window_messages.h"
 #include "controls/custom_controls_win.h"
 #include "controls/hotkey_field_win.h"
@@ -11,11 +10,10 @@
 #include "resources/settings_saving_hotkeys_ids.h"
 #include "settings/language.h"
 #include "settings_ui/hotkeys_page_rules.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {
-
-constexpr unsigned kControlTextOffset = 20000;
 
 // Row by row, in the order of kHotkeyFieldSettings.
 constexpr int kLabelIds[kHotkeyFieldCount] = {
@@ -35,10 +33,9 @@ bool IsField(int id) {
 }
 
 void SetTexts(HWND page) {
-    SetDlgItemTextW(page, IDC_HOTKEYS_GROUP, GetText(kControlTextOffset + IDC_HOTKEYS_GROUP).c_str());
-    for (int id : kLabelIds) SetDlgItemTextW(page, id, GetText(kControlTextOffset + static_cast<unsigned>(id)).c_str());
-    SetDlgItemTextW(page, IDC_HOTKEYS_WARN, GetText(kControlTextOffset + IDC_HOTKEYS_WARN).c_str());
-    SetDlgItemTextW(page, IDC_HOTKEYS_DISABLE, GetText(kControlTextOffset + IDC_HOTKEYS_DISABLE).c_str());
+    SetControlTexts(page, {IDC_HOTKEYS_GROUP});
+    for (int id : kLabelIds) SetControlTexts(page, {id});
+    SetControlTexts(page, {IDC_HOTKEYS_WARN, IDC_HOTKEYS_DISABLE});
     // The key names come from the language too.
     for (int id : kFieldIds) {
         HWND field = GetDlgItem(page, id);
@@ -48,7 +45,7 @@ void SetTexts(HWND page) {
 
 // The six labels, the six fields and the warning follow "Disable global hotkeys".
 void EnableHotkeyControls(HWND page) {
-    const BOOL enable = IsDlgButtonChecked(page, IDC_HOTKEYS_DISABLE) != BST_CHECKED;
+    const BOOL enable = !IsChecked(page, IDC_HOTKEYS_DISABLE);
     for (size_t i = 0; i < kHotkeyFieldCount; ++i) {
         EnableWindow(GetDlgItem(page, kLabelIds[i]), enable);
         EnableWindow(GetDlgItem(page, kFieldIds[i]), enable);
@@ -57,8 +54,7 @@ void EnableHotkeyControls(HWND page) {
 }
 
 INT_PTR OnInitDialog(HWND page) {
-    g_settingsWindows.pages[SettingsPage::Hotkeys] = page;
-    EnableTabPageTexture(page);
+    RegisterPage(page, SettingsPage::Hotkeys);
     for (int id : kFieldIds) {
         HWND field = GetDlgItem(page, id);
         // The key combinations read better a little larger than the labels.
@@ -71,7 +67,7 @@ INT_PTR OnInitDialog(HWND page) {
 }
 
 void OnDestroy(HWND page) {
-    if (g_settingsWindows.pages[SettingsPage::Hotkeys] == page) g_settingsWindows.pages[SettingsPage::Hotkeys] = nullptr;
+    UnregisterPage(page, SettingsPage::Hotkeys);
 }
 
 void Fill(HWND page, const Settings& settings) {
@@ -90,8 +86,8 @@ void ReadBack(HWND page, Settings& settings) {
         hotkey = MergedHotkey(hotkey, GetHotkeyValue(GetDlgItem(page, kFieldIds[i])));
     }
     HotkeysPageChecks checks;
-    checks.warn = IsDlgButtonChecked(page, IDC_HOTKEYS_WARN) == BST_CHECKED;
-    checks.disable = IsDlgButtonChecked(page, IDC_HOTKEYS_DISABLE) == BST_CHECKED;
+    checks.warn = IsChecked(page, IDC_HOTKEYS_WARN);
+    checks.disable = IsChecked(page, IDC_HOTKEYS_DISABLE);
     settings.Flags = FlagsWithHotkeysPageChecks(settings.Flags, checks);
 }
 
@@ -107,11 +103,6 @@ void OnCommand(HWND page, int id, UINT code) {
     }
 }
 
-Settings* SettingsOf(LPARAM context) {
-    auto* pageContext = reinterpret_cast<SettingsPageContext*>(context);
-    return pageContext ? pageContext->settings : nullptr;
-}
-
 }  // namespace
 
 INT_PTR CALLBACK HotkeysPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -120,10 +111,10 @@ INT_PTR CALLBACK HotkeysPageProc(HWND page, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY: OnDestroy(page); return TRUE;
     case WM_COMMAND: OnCommand(page, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case kFillPage:
-        if (Settings* settings = SettingsOf(lParam)) Fill(page, *settings);
+        if (const Settings* settings = PageSettings(lParam)) Fill(page, *settings);
         return TRUE;
     case kReadBackPage:
-        if (Settings* settings = SettingsOf(lParam)) ReadBack(page, *settings);
+        if (Settings* settings = PageSettings(lParam)) ReadBack(page, *settings);
         return TRUE;
     case kReloadTexts: SetTexts(page); return TRUE;
     default: return FALSE;

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <initializer_list>
 
 #include "settings/settings.h"
 
@@ -61,20 +60,3 @@ bool OnAngleFieldCommand(HWND page, const AngleField& field, int id, int code);
 // kAngleChanged from the field's dial. The notification is posted, so the dial may have
 // moved on since: its angle now is what the edit shows.
 bool OnAngleChanged(HWND page, const AngleField& field, HWND dial);
-
-// Texts of the page's controls from the string lookup (string 20000 + control id).
-void SetControlTexts(HWND page, std::initializer_list<int> ids);
-// The page's WM_DRAWITEM for its swatches, pickers and dials.
-INT_PTR DrawPageControl(HWND page, LPARAM lParam);
-// A page records its window on WM_INITDIALOG and forgets it on WM_DESTROY (only its own:
-// a test may hold two of the same kind), and gives itself the tab-page background.
-void RegisterPage(HWND page, int index);
-void UnregisterPage(HWND page, int index);
-// The record a kFillPage or kReadBackPage carries; null when there is none.
-Settings* PageSettings(LPARAM lParam);
-// Selects one radio button of a pair (or run) of ids.
-void SelectRadio(HWND page, int first, int last, int selected);
-bool IsChecked(HWND page, int id);
-// The window the page's own dialogs are owned by: the settings dialog, or the page's top
-// window when the page stands alone.
-HWND PageDialogOwner(HWND page);

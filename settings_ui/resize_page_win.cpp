@@ -6,6 +6,7 @@
 #include "resources/settings_effect_pages_ids.h"
 #include "settings_ui/page_field_rules.h"
 #include "settings_ui/page_fields_win.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {

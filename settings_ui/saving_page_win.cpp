@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/system_helpers_win.h"
-#include "base/visual_styles_win.h"
 #include "base/window_messages.h"
 #include "controls/control_metrics.h"
 #include "controls/custom_controls_win.h"
@@ -18,11 +17,11 @@
 #include "resources/string_ids.h"
 #include "settings/language.h"
 #include "settings_ui/saving_page_rules.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {
 
-constexpr unsigned kControlTextOffset = 20000;
 // Folder, template and command: as long as the other places that use them accept.
 constexpr WPARAM kTextLimit = 1023;
 
@@ -41,12 +40,6 @@ constexpr CheckBox kCheckBoxes[] = {
     {IDC_SAVING_NO_PROMPT, FlagsBit::NoSavePrompt},
     {IDC_SAVING_STAY_MINIMIZED, FlagsBit::StayMinimized},
     {IDC_SAVING_RUN_COMMAND, FlagsBit::RunAfterSave},
-};
-
-constexpr int kTextControls[] = {
-    IDC_SAVING_AUTO_COPY,    IDC_SAVING_AUTO_SAVE,   IDC_SAVING_NO_PROMPT,     IDC_SAVING_STAY_MINIMIZED,
-    IDC_SAVING_OPTIONS_GROUP, IDC_SAVING_FOLDER_LABEL, IDC_SAVING_BROWSE,      IDC_SAVING_NAME_LABEL,
-    IDC_SAVING_FORMAT_LABEL, IDC_SAVING_IMAGE_OPTIONS, IDC_SAVING_RUN_COMMAND,
 };
 
 SavingPage* StateOf(HWND page) { return reinterpret_cast<SavingPage*>(GetWindowLongPtrW(page, DWLP_USER)); }
@@ -88,7 +81,9 @@ void PlaceOptionsLink(HWND page) {
 }
 
 void SetTexts(HWND page) {
-    for (int id : kTextControls) SetDlgItemTextW(page, id, GetText(kControlTextOffset + static_cast<unsigned>(id)).c_str());
+    SetControlTexts(page, {IDC_SAVING_AUTO_COPY, IDC_SAVING_AUTO_SAVE, IDC_SAVING_NO_PROMPT, IDC_SAVING_STAY_MINIMIZED,
+                           IDC_SAVING_OPTIONS_GROUP, IDC_SAVING_FOLDER_LABEL, IDC_SAVING_BROWSE, IDC_SAVING_NAME_LABEL,
+                           IDC_SAVING_FORMAT_LABEL, IDC_SAVING_IMAGE_OPTIONS, IDC_SAVING_RUN_COMMAND});
     RebuildFormatList(page);
     HWND link = GetDlgItem(page, IDC_SAVING_IMAGE_OPTIONS);
     MakeLinkLabel(link);
@@ -98,13 +93,12 @@ void SetTexts(HWND page) {
 }
 
 void EnableCommandEdit(HWND page) {
-    EnableWindow(GetDlgItem(page, IDC_SAVING_COMMAND), IsDlgButtonChecked(page, IDC_SAVING_RUN_COMMAND) == BST_CHECKED);
+    EnableWindow(GetDlgItem(page, IDC_SAVING_COMMAND), IsChecked(page, IDC_SAVING_RUN_COMMAND));
 }
 
 INT_PTR OnInitDialog(HWND page) {
-    g_settingsWindows.pages[SettingsPage::Saving] = page;
     SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(new SavingPage));
-    EnableTabPageTexture(page);
+    RegisterPage(page, SettingsPage::Saving);
     SendDlgItemMessageW(page, IDC_SAVING_FOLDER, EM_LIMITTEXT, kTextLimit, 0);
     SendDlgItemMessageW(page, IDC_SAVING_NAME, CB_LIMITTEXT, kTextLimit, 0);
     SendDlgItemMessageW(page, IDC_SAVING_COMMAND, EM_LIMITTEXT, kTextLimit, 0);
@@ -115,7 +109,7 @@ INT_PTR OnInitDialog(HWND page) {
 }
 
 void OnDestroy(HWND page) {
-    if (g_settingsWindows.pages[SettingsPage::Saving] == page) g_settingsWindows.pages[SettingsPage::Saving] = nullptr;
+    UnregisterPage(page, SettingsPage::Saving);
     delete StateOf(page);
     SetWindowLongPtrW(page, DWLP_USER, 0);
 }
@@ -145,7 +139,7 @@ void ReadBack(HWND page, Settings& settings) {
     if (!state) return;
     SavingPageValues values;
     for (const CheckBox& box : kCheckBoxes) {
-        if (IsDlgButtonChecked(page, box.id) == BST_CHECKED) values.flags |= box.bit;
+        if (IsChecked(page, box.id)) values.flags |= box.bit;
     }
     values.folder = ControlText(GetDlgItem(page, IDC_SAVING_FOLDER));
     values.nameTemplate = ControlText(GetDlgItem(page, IDC_SAVING_NAME));
@@ -204,11 +198,6 @@ void OnCommand(HWND page, int id, UINT code) {
     }
 }
 
-Settings* SettingsOf(LPARAM context) {
-    auto* pageContext = reinterpret_cast<SettingsPageContext*>(context);
-    return pageContext ? pageContext->settings : nullptr;
-}
-
 }  // namespace
 
 INT_PTR CALLBACK SavingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -217,10 +206,10 @@ INT_PTR CALLBACK SavingPageProc(HWND page, UINT message, WPARAM wParam, LPARAM l
     case WM_DESTROY: OnDestroy(page); return TRUE;
     case WM_COMMAND: OnCommand(page, LOWORD(wParam), HIWORD(wParam)); return TRUE;
     case kFillPage:
-        if (Settings* settings = SettingsOf(lParam)) Fill(page, *settings);
+        if (const Settings* settings = PageSettings(lParam)) Fill(page, *settings);
         return TRUE;
     case kReadBackPage:
-        if (Settings* settings = SettingsOf(lParam)) ReadBack(page, *settings);
+        if (Settings* settings = PageSettings(lParam)) ReadBack(page, *settings);
         return TRUE;
     case kReloadTexts: SetTexts(page); return TRUE;
     default: return FALSE;

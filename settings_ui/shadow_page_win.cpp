@@ -5,6 +5,7 @@
 #include "controls/custom_controls_win.h"
 #include "resources/settings_effect_pages_ids.h"
 #include "settings_ui/page_fields_win.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "settings/language.h"
 #include "settings_ui/page_field_rules.h"
 #include "settings_ui/page_fields_win.h"
+#include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
 
 namespace {
