@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "base/dynamic_functions_win.h"
 #include "base/os_level.h"
 #include "base/process.h"
 #include "base/visual_styles_win.h"
@@ -25,6 +24,7 @@
 #include "controls/custom_controls_win.h"
 #include "imaging/gdiplus_session_win.h"
 #include "resources/resource_ids.h"
+#include "support/gallery_win.h"
 
 namespace {
 
@@ -40,43 +40,6 @@ bool g_focusLabel = false;
 std::vector<HWND> g_drawnFocused;
 HWND g_dialog = nullptr;
 std::wstring g_shotFile;
-
-// The screen under the dialog and 160 pixels below it, as the program sees it.
-void WriteScreenShot(HWND dialog, const std::wstring& path) {
-    RECT rect = {};
-    GetWindowRect(dialog, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top + 160;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as the file keeps it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    unique_hdc memory(CreateCompatibleDC(screen.get()));
-    if (!bitmap || !memory) return;
-    {
-        SelectGuard select(memory.get(), bitmap.get());
-        BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + imageSize;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) return;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file);
-    std::fwrite(bits, 1, imageSize, file);
-    std::fclose(file);
-}
 
 BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
     wchar_t className[16] = {};
@@ -100,7 +63,8 @@ void CALLBACK SelectMenuItem(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    WriteScreenShot(g_dialog, g_shotFile);
+    // The dialog and 160 pixels below it, where the menus open.
+    test_support::WriteWindowShot(g_dialog, g_shotFile, 0, 160);
 }
 
 HICON ProgramIcon(int size) {
@@ -277,13 +241,6 @@ void LinkLabels(Layout& layout, int top) {
     SendMessageW(hotkey, WM_SETFONT, reinterpret_cast<WPARAM>(HotkeyFieldFont(hotkey)), FALSE);
 }
 
-// Turns visual styles off for this program, the system's controls included.
-void SwitchThemesOff() {
-    HMODULE uxtheme = dyn::LoadSystemLibrary(L"UxTheme.dll");
-    using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
-    if (auto setProperties = dyn::LookUp<SetThemeAppPropertiesFn>(uxtheme, "SetThemeAppProperties")) setProperties(0);
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -302,7 +259,7 @@ int wmain(int argc, wchar_t** argv) {
     g_process.module = GetModuleHandleW(nullptr);
     g_process.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
     GdiplusSession gdiplus;
-    if (classic) SwitchThemesOff();
+    if (classic) test_support::SwitchThemesOff();
 
     HWND dialog = test_support::CreateHostDialog(430, 300, classic ? L"Controls gallery (classic)" : L"Controls gallery",
                                                  GalleryProc, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU);
@@ -340,12 +297,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (!g_shotFile.empty()) SetTimer(nullptr, 0, 1500, TakeShot);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, EndGallery);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(dialog, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    test_support::RunDialogLoop(dialog);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     UnloadVisualStyles();
     return 0;

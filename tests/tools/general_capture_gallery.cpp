@@ -12,11 +12,9 @@
 #include <cstdio>
 #include <string>
 
-#include "base/dynamic_functions_win.h"
 #include "base/os_level.h"
 #include "base/process.h"
 #include "base/visual_styles_win.h"
-#include "base/win32_handles.h"
 #include "controls/control_host_win.h"
 #include "resources/advanced_capture_ids.h"
 #include "resources/settings_dialog_ids.h"
@@ -24,54 +22,12 @@
 #include "settings/settings.h"
 #include "settings_ui/advanced_capture_dialog_win.h"
 #include "settings_ui/settings_pages_win.h"
+#include "support/gallery_win.h"
 
 namespace {
 
 std::wstring g_shotFile;
 HWND g_shown = nullptr;
-
-void WriteScreenShot(HWND window, const std::wstring& path) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    InflateRect(&rect, 4, 4);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    unique_hdc memory(CreateCompatibleDC(screen.get()));
-    if (!bitmap || !memory) return;
-    {
-        SelectGuard select(memory.get(), bitmap.get());
-        BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + imageSize;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) return;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file);
-    std::fwrite(bits, 1, imageSize, file);
-    std::fclose(file);
-}
-
-void SwitchThemesOff() {
-    HMODULE uxtheme = dyn::LoadSystemLibrary(L"UxTheme.dll");
-    using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
-    if (auto setProperties = dyn::LookUp<SetThemeAppPropertiesFn>(uxtheme, "SetThemeAppProperties")) setProperties(0);
-}
 
 // What the pictures show: three tools (two of them built in), the capture settings in use.
 Settings GallerySettings() {
@@ -91,7 +47,7 @@ void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     HWND window = g_shown;
     if (!window) window = FindWindowW(nullptr, GetText(IDS_ADVANCED_TITLE).c_str());
-    if (window) WriteScreenShot(window, g_shotFile);
+    if (window) test_support::WriteWindowShot(window, g_shotFile, 4);
     if (g_shown) {
         PostQuitMessage(0);
     } else if (window) {
@@ -119,12 +75,7 @@ int ShowPage(int templateId, DLGPROC procedure, const wchar_t* caption) {
     ShowWindow(frame, SW_SHOW);
     g_shown = frame;
     SetTimer(nullptr, 0, 1000, TakeShot);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(frame, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    test_support::RunDialogLoop(frame);
     DestroyWindow(frame);
     return 0;
 }
@@ -155,14 +106,10 @@ int wmain(int argc, wchar_t** argv) {
         if (argument.rfind(L"lang=", 0) == 0) language = argument.substr(5);
         if (argument.rfind(L"shot=", 0) == 0) g_shotFile = argument.substr(5);
     }
-    wchar_t exe[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring folder = exe;
-    folder.resize(folder.find_last_of(L'\\') + 1);
-    g_process.programDirectory = folder;
+    g_process.programDirectory = test_support::ProgramFolder();
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    if (classic) SwitchThemesOff();
+    if (classic) test_support::SwitchThemesOff();
     if (!language.empty() && !LoadLanguage(language, nullptr)) std::printf("the language file did not load\n");
     if (!classic) LoadVisualStyles(GetDesktopWindow());
     int result = 0;

@@ -12,62 +12,25 @@
 #include <cstdio>
 #include <string>
 
-#include "base/dynamic_functions_win.h"
 #include "base/os_level.h"
 #include "base/process.h"
 #include "base/visual_styles_win.h"
-#include "base/win32_handles.h"
 #include "base/window_messages.h"
 #include "controls/control_host_win.h"
 #include "resources/settings_dialog_ids.h"
 #include "settings/language.h"
 #include "settings/settings.h"
 #include "settings_ui/settings_pages_win.h"
+#include "support/gallery_win.h"
 
 namespace {
 
 HWND g_host = nullptr;
 std::wstring g_shotFile;
 
-void WriteScreenShot(HWND window, const std::wstring& path) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up, as the file keeps it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    unique_hdc memory(CreateCompatibleDC(screen.get()));
-    if (!bitmap || !memory) return;
-    {
-        SelectGuard select(memory.get(), bitmap.get());
-        BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + imageSize;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) return;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file);
-    std::fwrite(bits, 1, imageSize, file);
-    std::fclose(file);
-}
-
 void CALLBACK TakeShot(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    WriteScreenShot(g_host, g_shotFile);
+    test_support::WriteWindowShot(g_host, g_shotFile);
 }
 
 void CALLBACK EndGallery(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
@@ -79,19 +42,6 @@ INT_PTR CALLBACK HostProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     case WM_DESTROY: PostQuitMessage(0); return TRUE;
     default: return FALSE;
     }
-}
-
-void SwitchThemesOff() {
-    HMODULE uxtheme = dyn::LoadSystemLibrary(L"UxTheme.dll");
-    using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
-    if (auto setProperties = dyn::LookUp<SetThemeAppPropertiesFn>(uxtheme, "SetThemeAppProperties")) setProperties(0);
-}
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L'\\') + 1);
 }
 
 // Values that fill every control: a folder, a template of the user's own, a command.
@@ -125,8 +75,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     g_process.module = GetModuleHandleW(nullptr);
     g_process.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
-    g_process.programDirectory = ProgramFolder();
-    if (classic) SwitchThemesOff();
+    g_process.programDirectory = test_support::ProgramFolder();
+    if (classic) test_support::SwitchThemesOff();
     if (!language.empty() && !LoadLanguage(language, nullptr)) {
         std::fprintf(stderr, "language file not loaded\n");
         return 2;
@@ -157,12 +107,7 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
     if (!g_shotFile.empty()) SetTimer(nullptr, 0, 1500, TakeShot);
     SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, EndGallery);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(host, &message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    test_support::RunDialogLoop(host);
     if (IsWindow(host)) DestroyWindow(host);
     UnloadVisualStyles();
     return 0;

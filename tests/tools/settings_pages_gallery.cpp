@@ -11,17 +11,16 @@
 #include <cstdio>
 #include <string>
 
-#include "base/dynamic_functions_win.h"
 #include "base/os_level.h"
 #include "base/process.h"
 #include "base/visual_styles_win.h"
-#include "base/win32_handles.h"
 #include "base/window_messages.h"
 #include "controls/control_host_win.h"
 #include "imaging/gdiplus_session_win.h"
 #include "resources/settings_dialog_ids.h"
 #include "settings/language.h"
 #include "settings_ui/settings_pages_win.h"
+#include "support/gallery_win.h"
 
 namespace {
 
@@ -38,42 +37,6 @@ const GalleryPage kPages[] = {
     {L"resize", IDD_PAGE_RESIZE, ResizePageProc},
 };
 
-void WriteWindowShot(HWND window, const std::wstring& path) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    WindowDc screen(nullptr);
-    unique_hbitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    unique_hdc memory(CreateCompatibleDC(screen.get()));
-    if (!bitmap || !memory) return;
-    {
-        SelectGuard select(memory.get(), bitmap.get());
-        BitBlt(memory.get(), 0, 0, width, height, screen.get(), rect.left, rect.top, SRCCOPY);
-    }
-    GdiFlush();
-    const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(height);
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + imageSize;
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    if (!file) return;
-    std::fwrite(&header, sizeof(header), 1, file);
-    std::fwrite(&info.bmiHeader, sizeof(BITMAPINFOHEADER), 1, file);
-    std::fwrite(bits, 1, imageSize, file);
-    std::fclose(file);
-}
-
 void Pump(DWORD milliseconds, HWND dialog) {
     const DWORD start = GetTickCount();
     MSG message;
@@ -88,19 +51,6 @@ void Pump(DWORD milliseconds, HWND dialog) {
 }
 
 INT_PTR CALLBACK HostProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
-
-void SwitchThemesOff() {
-    HMODULE uxtheme = dyn::LoadSystemLibrary(L"UxTheme.dll");
-    using SetThemeAppPropertiesFn = void(WINAPI*)(DWORD);
-    if (auto setProperties = dyn::LookUp<SetThemeAppPropertiesFn>(uxtheme, "SetThemeAppProperties")) setProperties(0);
-}
-
-std::wstring ProgramFolder() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder = path;
-    return folder.substr(0, folder.find_last_of(L'\\') + 1);
-}
 
 // Settings that show every kind of control with something in it.
 Settings GallerySettings() {
@@ -132,11 +82,11 @@ int wmain(int argc, wchar_t** argv) {
     }
     g_process.module = GetModuleHandleW(nullptr);
     g_process.osLevel = OsLevelBit::Xp | OsLevelBit::Vista | OsLevelBit::Win7;
-    g_process.programDirectory = ProgramFolder();
+    g_process.programDirectory = test_support::ProgramFolder();
     GdiplusSession gdiplus;
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&classes);
-    if (classic) SwitchThemesOff();
+    if (classic) test_support::SwitchThemesOff();
     if (!language.empty() && !LoadLanguage(language, nullptr)) {
         std::fwprintf(stderr, L"cannot load language %ls\n", language.c_str());
         return 1;
@@ -166,7 +116,7 @@ int wmain(int argc, wchar_t** argv) {
         ShowWindow(page, SW_SHOW);
         RedrawWindow(host, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         Pump(shot.empty() ? static_cast<DWORD>(seconds) * 1000 : 400, host);
-        if (!shot.empty()) WriteWindowShot(host, shot + L"-" + entry.name + L".bmp");
+        if (!shot.empty()) test_support::WriteWindowShot(host, shot + L"-" + entry.name + L".bmp");
         DestroyWindow(page);
     }
     DestroyWindow(host);
