@@ -8,7 +8,6 @@
 #include "controls/hotkey_field_win.h"
 #include "resources/settings_dialog_ids.h"
 #include "resources/settings_saving_hotkeys_ids.h"
-#include "settings/language.h"
 #include "settings_ui/hotkeys_page_rules.h"
 #include "settings_ui/settings_page_helpers_win.h"
 #include "settings_ui/settings_pages_win.h"
