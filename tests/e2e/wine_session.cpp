@@ -216,7 +216,9 @@ std::string VistrelInstance::WaitForOwner(int timeoutMs) {
 }
 
 std::string VistrelInstance::MainWindow() {
-    const ProcessResult found = Tool({"wait", "#32770", "Vistrel Screenshot Studio v3.5", "10000"});
+    // Generous: a start costs a few seconds, but a busy machine running tests side by side
+    // can take far longer, and waiting on the window costs nothing when it comes sooner.
+    const ProcessResult found = Tool({"wait", "#32770", "Vistrel Screenshot Studio v3.5", "30000"}, 40000);
     return found.exitCode == 0 ? found.output : std::string();
 }
 
