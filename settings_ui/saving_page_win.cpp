@@ -152,14 +152,14 @@ void ReadBack(HWND page, Settings& settings) {
 void OnBrowse(HWND page) {
     HWND edit = GetDlgItem(page, IDC_SAVING_FOLDER);
     std::wstring folder = ControlText(edit);
-    if (!BrowseForFolder(GetAncestor(page, GA_ROOT), GetText(StringId::SelectSaveFolder), folder)) return;
+    if (!BrowseForFolder(PageDialogOwner(page), GetText(StringId::SelectSaveFolder), folder)) return;
     SetWindowTextW(edit, folder.c_str());  // its EN_CHANGE enables Apply
 }
 
 void OnImageOptions(HWND page) {
     SavingPage* state = StateOf(page);
     if (!state) return;
-    ShowImageOptionsDialog(GetAncestor(page, GA_ROOT), state->workingOptions);
+    ShowImageOptionsDialog(PageDialogOwner(page), state->workingOptions);
     // Also after Cancel: the user was at the options, and Apply costs nothing.
     EnableSettingsApply(page);
 }
